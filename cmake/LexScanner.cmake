@@ -4,7 +4,7 @@
 # compiles it into <target>, with the run-time library it needs. By default
 # the source comes from the project's lexgen and links lexgen_runtime; with
 # USE_REFLEX=ON it comes from an installed RE/flex (`reflex --flex`) and links
-# RE/flex's library. Call it in the directory that creates the target. The
+# RE/flex's library. The value of USE_REFLEX in the calling folder decides. Call it in the directory that creates the target. The
 # directory of the .lex is on the target's include path, so a %top block may
 # include a header that lies next to it.
 #
@@ -67,7 +67,14 @@ function(add_lex_scanner)
       COMMENT "lexgen ${LEX_INPUT}"
       VERBATIM)
   endif()
-  target_link_libraries(${LEX_TARGET} PUBLIC scanner_runtime)
+  # A folder that sets USE_REFLEX OFF for its own scanners (lexgen's tests
+  # and benchmarks) gets lexgen's run-time for them, whatever the project's
+  # scanners are built with.
+  if(USE_REFLEX)
+    target_link_libraries(${LEX_TARGET} PUBLIC scanner_runtime)
+  else()
+    target_link_libraries(${LEX_TARGET} PUBLIC lexgen_runtime)
+  endif()
   target_sources(${LEX_TARGET} PRIVATE "${output}")
   target_include_directories(${LEX_TARGET} PRIVATE "${input_dir}")
   set_source_files_properties("${output}" PROPERTIES
