@@ -115,7 +115,8 @@ TEST(Cli, DebugLevels) {
 
 // Without file arguments the directory is listed: regular files with
 // header names first, then sources, each in listing order; the first
-// record of a global name wins, which shows the order.
+// record of a global name wins, which shows the order. Subfolders are not
+// entered.
 TEST(Cli, DirectoryListing) {
   temp_dir d;
   write_file(d / "b.h", "int b; int shared;\n");
@@ -123,6 +124,7 @@ TEST(Cli, DirectoryListing) {
   write_file(d / "c.hpp", "int h;\n");
   write_file(d / "d.txt", "int t;\n");
   mkdir((d / "e.h").c_str(), 0755);
+  write_file(d / "e.h/f.h", "int f;\n");
   write_file(d / "x_unittest.cpp", "#include \"u.h\"\nint u;\n");
   run_result r = run_veskan(d.path(), {});
   EXPECT_EQ(r.status, 0);
@@ -370,6 +372,38 @@ TEST(Cli, TimeLimit) {
   close(held);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   EXPECT_EQ(err, "Time limit of 5000 ms exceeded\n");
+}
+
+// The examples of docs/veskan-summary.md: a block marked as an input is
+// scanned alone under its name, and the summary must be the block marked as
+// a summary after it.
+TEST(Cli, DocumentedSummaries) {
+  std::istringstream page(read_file(SUMMARY_PAGE));
+  const std::string input_mark = "<!-- veskan input: ";
+  std::string line, mark, name, input;
+  int checked = 0;
+  while (std::getline(page, line)) {
+    if (line.compare(0, 3, "```") != 0) {
+      mark = line;
+      continue;
+    }
+    std::string block;
+    while (std::getline(page, line) && line != "```") block += line + "\n";
+    if (mark.compare(0, input_mark.size(), input_mark) == 0) {
+      name = mark.substr(input_mark.size(), mark.find(" -->") - input_mark.size());
+      input = block;
+    } else if (mark == "<!-- veskan summary -->") {
+      ASSERT_NE(name, "") << "a summary without an input before it";
+      temp_dir d;
+      write_file(d / name, input);
+      run_result r = run_veskan(d.path(), {name});
+      EXPECT_EQ(r.status, 0) << name;
+      EXPECT_EQ(read_file(d / "project.api"), block) << name;
+      name.clear();
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 2);
 }
 
 // Real headers, their summary checked by hand: a C header of typedefs of

@@ -389,7 +389,7 @@ TEST_F(Decls, GroupEndsMatchAWalk) {
 
 // Unclosed angle brackets and deep nesting stay cheap and safe.
 TEST_F(Decls, PathologicalInputs) {
-  std::string ops = "struct S {", lts, nest;
+  std::string ops = "struct S {", lts, nest = "namespace n { ";
   for (int i = 0; i < 3000; ++i) {
     ops += " bool operator<(int a" + std::to_string(i) + ");";
     lts += "int f" + std::to_string(i) + "(int a = b < c);";
@@ -399,10 +399,15 @@ TEST_F(Decls, PathologicalInputs) {
   scan_text("l.hpp", lts);
   EXPECT_EQ(globals.count("f2999(int a = b<c) -> int"), 0u);
   EXPECT_EQ(globals.size(), 3001u);
-  for (int i = 0; i < 2000; ++i) nest += "struct A { ";
+  // Scopes are read 255 levels deep (here a namespace and 254 bodies).
+  for (int i = 0; i < 2000; ++i) nest += "struct A { int m; ";
   for (int i = 0; i < 2000; ++i) nest += "}; ";
-  scan_text("n.hpp", nest + "int after;");
+  scan_text("n.hpp", nest + "} int after;");
   EXPECT_EQ(globals.count("after : int"), 1u);
+  size_t members = 0;
+  for (const auto &c : classes)
+    if (c.first[0] == 'A') members += c.second.elems[ACS_PUBLIC].size();
+  EXPECT_EQ(members, 254u);
 }
 
 } // namespace
