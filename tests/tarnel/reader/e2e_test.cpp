@@ -196,6 +196,12 @@ TEST(Files, StandardInput) {
   RunResult r = tarnel({"-d2", ""}, text);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, read_file(data_dir + "/decls.d2") + "\nprog([],[],[],[])");
+  // Written out, its four files have an empty base name and the header the
+  // guard _H; "--help", an option word that nothing names, is ignored.
+  const std::string dir = scratch_folder("stdin");
+  EXPECT_EQ(tarnel({"--help"}, read_file(EXAMPLES_DIR "/calc.tn"), dir).status, 0);
+  for (const char* name : {".lex", ".grm", ".cpp"}) EXPECT_NE(read_file(dir + "/" + name), "") << name;
+  EXPECT_EQ(read_file(dir + "/.hpp").compare(0, 22, "#ifndef _H\n#define _H "), 0);
 }
 
 TEST(Examples, BundledDescriptionParses) {
