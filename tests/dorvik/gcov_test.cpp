@@ -376,6 +376,22 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Run outside the folder where gcov ran, dorvik finds no annotated file:
+// the summary has the file lines only, the report is removed and the
+// annotated files stay.
+TEST_F(GcovTest, RunElsewhereGivesFileLinesOnly) {
+  build_and_run(GCC, "e.c", "int main(void) { return 0; }\n", "prog_e");
+  if (HasFatalFailure()) {
+    return;
+  }
+  gcov_report({"-b"}, {"e.c"});
+  fs::create_directory(dir / "elsewhere");
+  EXPECT_EQ(run_dorvik({"../report.txt", "../summary.txt"}, dir / "elsewhere").status, 0);
+  EXPECT_EQ(read_file(dir / "summary.txt"), "file:e.c\t-\t-\t100.00% of 1\t-\n");
+  EXPECT_FALSE(fs::exists(dir / "report.txt"));
+  EXPECT_TRUE(fs::exists(dir / "e.c.gcov"));
+}
+
 // gcov pads counts to nine characters, so a count of nine digits or more
 // fills the field without a blank in front of it.
 TEST_F(GcovTest, NineDigitCountsKeepTheirBranchMarks) {
