@@ -5,8 +5,10 @@
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <new>
 #include <streambuf>
+#include <vector>
 
 namespace safe_output {
 
@@ -203,6 +206,57 @@ walk follow_links(std::string path) {
   return w;
 }
 
+// Whether following the symbolic links on the way to `path` keeps the
+// kernel's protected_symlinks rule, whatever the system's setting: a link
+// that lies in a sticky folder that everyone may write is followed only when
+// it belongs to the caller or to the folder's owner. The path is walked one
+// name at a time as the system walks it, links spliced in; the folders
+// walked so far hold no link, so their "..", too, is the system's. A name
+// that does not exist or cannot be searched ends the walk (the system then
+// fails or makes a new file there); a link of /proc (what a process has
+// open) ends it as well.
+bool links_allowed(const std::string& path) {
+  std::vector<std::string> todo;  // the names still to walk, the next last
+  auto push = [&todo](const std::string& p) {
+    std::size_t end = p.size();
+    while (end > 0) {
+      const std::size_t slash = p.rfind('/', end - 1);
+      const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+      if (end > start) todo.push_back(p.substr(start, end - start));
+      if (slash == std::string::npos) break;
+      end = slash;
+    }
+  };
+  std::string done = path.empty() || path[0] != '/' ? "." : "";
+  push(path);
+  for (int links = 0; !todo.empty();) {
+    const std::string name = todo.back();
+    todo.pop_back();
+    if (name == ".") continue;
+    const std::string next = done + "/" + name;
+    struct stat st;
+    if (name != ".." && lstat(next.c_str(), &st) != 0)
+      return errno == ENOENT || errno == ENOTDIR || errno == EACCES;
+    if (name == ".." || !S_ISLNK(st.st_mode)) {
+      done = next;
+      continue;
+    }
+    struct stat folder;
+    if (stat(done.empty() ? "/" : done.c_str(), &folder) != 0) return false;
+    if ((folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) && st.st_uid != geteuid() &&
+        st.st_uid != folder.st_uid)
+      return false;
+    if (in_proc(next) || ++links > max_links) return true;
+    std::string to(4096, '\0');
+    const ssize_t n = readlink(next.c_str(), &to[0], to.size());
+    if (n <= 0 || static_cast<std::size_t>(n) == to.size()) return false;
+    to.resize(static_cast<std::size_t>(n));
+    if (to[0] == '/') done.clear();
+    push(to);
+  }
+  return true;
+}
+
 // A new temporary beside `target`, created exclusively and recorded for the
 // signal handler; its descriptor, or -1 with errno set. A name too long for
 // a suffix gets a short one in the same folder.
@@ -234,6 +288,67 @@ int make_temp(const std::string& target, std::string& temp) {
   }
   temp.swap(templ);  // without taking memory, so no exception can lose the temporary
   return fd;
+}
+
+// The names of the extended attributes of the file at `path`, or open on
+// `fd` when path is null; false when they cannot be listed. A file system
+// without extended attributes gives none.
+bool attribute_names(const char* path, int fd, std::vector<std::string>& names) {
+  names.clear();
+  for (;;) {
+    const ssize_t size = path ? listxattr(path, nullptr, 0) : flistxattr(fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    std::vector<char> list(static_cast<std::size_t>(size) + 1);
+    const ssize_t got = path ? listxattr(path, list.data(), list.size() - 1)
+                             : flistxattr(fd, list.data(), list.size() - 1);
+    if (got < 0 && errno == ERANGE) continue;  // more names meanwhile
+    if (got < 0) return false;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += names.back().size() + 1)
+      names.emplace_back(list.data() + at);
+    return true;
+  }
+}
+
+// The value of one extended attribute, as attribute_names finds the file;
+// false when the file has none of that name.
+bool attribute_value(const char* path, int fd, const std::string& name, std::string& value) {
+  for (;;) {
+    const ssize_t size =
+        path ? getxattr(path, name.c_str(), nullptr, 0) : fgetxattr(fd, name.c_str(), nullptr, 0);
+    if (size < 0) return false;
+    value.assign(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = path ? getxattr(path, name.c_str(), &value[0], value.size())
+                             : fgetxattr(fd, name.c_str(), &value[0], value.size());
+    if (got < 0 && errno == ERANGE) continue;  // grown meanwhile
+    if (got < 0) return false;
+    value.resize(static_cast<std::size_t>(got));
+    return true;
+  }
+}
+
+// Gives the replacement open on `to` the extended attributes of the file
+// `from` that it replaces (its access ACL is system.posix_acl_access), and
+// takes from it an ACL or user attribute that the file lacks (a folder's
+// default ACL gives a new file an access ACL). File capabilities
+// (security.capability) stay behind: any write to the file would drop them.
+// False when one cannot be given or taken.
+bool copy_attributes(const std::string& from, int to) {
+  std::vector<std::string> have, got;
+  if (!attribute_names(from.c_str(), -1, have) || !attribute_names(nullptr, to, got)) return false;
+  std::string value, now;
+  for (const std::string& name : have) {
+    if (name == "security.capability") continue;
+    if (!attribute_value(from.c_str(), -1, name, value)) return false;
+    if (attribute_value(nullptr, to, name, now) && now == value) continue;  // a label it has
+    if (fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+  }
+  for (const std::string& name : got) {
+    const bool own = name.compare(0, 5, "user.") == 0 || name.compare(0, 16, "system.posix_acl") == 0;
+    if (own && std::find(have.begin(), have.end(), name) == have.end() &&
+        fremovexattr(to, name.c_str()) != 0)
+      return false;
+  }
+  return true;
 }
 
 mode_t default_mode() {
@@ -291,7 +406,13 @@ class output_file::sink : public std::streambuf {
   char area_[1 << 16];
 };
 
+text::text(std::ostringstream& built) : whole(!built.fail()) {
+  if (whole) body = built.str();
+  built.str(std::string());
+}
+
 output_file::output_file(std::string name) : name_(std::move(name)) {
+  planted_ = !links_allowed(name_);
   struct stat named;
   const bool named_exists = stat(name_.c_str(), &named) == 0;
   if (!named_exists && errno == ELOOP) {
@@ -323,7 +444,7 @@ bool output_file::through() const {
 bool output_file::open() {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  if (loop_ || mode_ != mode::none) return false;
+  if (loop_ || planted_ || mode_ != mode::none) return false;
   if (descriptor_ >= 0) {
     const int flags = fcntl(descriptor_, F_GETFL);
     if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
@@ -344,16 +465,14 @@ bool output_file::open() {
     open_in_memory();
   } else if ((fd_ = make_temp(target_, temp_)) >= 0) {
     mode_ = mode::replace;
-    // The replacement gets the old file's owner, group and mode, or the file
-    // is written in place so that it never changes hands. (Changing the
-    // owner clears the setuid and setgid bits, so the mode comes after.)
-    struct stat now;
-    const mode_t bits = exists_ ? st_.st_mode & 07777 : default_mode();
-    const bool kept = exists_ ? fchown(fd_, st_.st_uid, st_.st_gid) == 0 &&
-                                    fchmod(fd_, bits) == 0 && fstat(fd_, &now) == 0 &&
-                                    now.st_uid == st_.st_uid && now.st_gid == st_.st_gid &&
-                                    (now.st_mode & 07777) == bits
-                              : fchmod(fd_, bits) == 0;
+    // The replacement gets the old file's owner, group, extended attributes
+    // and mode, or the file is written in place so that it never changes
+    // hands or loses an ACL. (Changing the owner clears the setuid and
+    // setgid bits, so the mode comes after.)
+    bits_ = exists_ ? st_.st_mode & 07777 : default_mode();
+    const bool kept = (!exists_ || (fchown(fd_, st_.st_uid, st_.st_gid) == 0 &&
+                                    copy_attributes(target_, fd_))) &&
+                      keep_mode();
     if (exists_ && !kept) {
       discard();
       open_in_memory();
@@ -368,6 +487,15 @@ bool output_file::open() {
   sink_ = std::make_unique<sink>(mode_ == mode::in_memory ? -1 : fd_);
   stream_ = std::make_unique<std::ostream>(sink_.get());
   return true;
+}
+
+// Gives the replacement its mode; true when it has the old file's owner,
+// group and mode. Again once the text is written: unless the caller may
+// keep them (root may), a write clears the setuid and setgid bits.
+bool output_file::keep_mode() {
+  struct stat now;
+  return fchmod(fd_, bits_) == 0 && fstat(fd_, &now) == 0 && (now.st_mode & 07777) == bits_ &&
+         (!exists_ || (now.st_uid == st_.st_uid && now.st_gid == st_.st_gid));
 }
 
 // Read as well as written: the old text is kept to be put back.
@@ -396,6 +524,7 @@ bool output_file::close() {
                 fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) == 0 ||
                 errno == EOPNOTSUPP || errno == ENOSYS);
   } else {
+    ok = ok && (mode_ != mode::replace || keep_mode());
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
   }
@@ -439,8 +568,7 @@ void output_file::discard() {
   mode_ = mode::none;
 }
 
-bool write_files(const std::vector<std::pair<std::string, std::string>>& files,
-                 std::string& failed) {
+bool write_files(const std::vector<std::pair<std::string, text>>& files, std::string& failed) {
   std::vector<std::unique_ptr<output_file>> outputs;
   // The file being handled. Memory that runs out (the old text of a file
   // written in place is read whole) fails it like any other failure: the
@@ -451,6 +579,8 @@ bool write_files(const std::vector<std::pair<std::string, std::string>>& files,
     failed = files[at].first;
     return false;
   };
+  for (at = 0; at < files.size(); ++at)
+    if (!files[at].second.whole) return fail();
   try {
     for (at = 0; at < files.size(); ++at)
       outputs.push_back(std::make_unique<output_file>(files[at].first));
@@ -461,7 +591,7 @@ bool write_files(const std::vector<std::pair<std::string, std::string>>& files,
       for (at = 0; at < outputs.size(); ++at) {
         output_file& out = *outputs[at];
         if (out.through() != through) continue;
-        out.stream() << files[at].second;
+        out.stream() << files[at].second.body;
         if (!out.close()) return fail();
       }
     }
@@ -478,7 +608,7 @@ bool write_files(const std::vector<std::pair<std::string, std::string>>& files,
 bool remove_output(const std::string& name) {
   const walk w = follow_links(name);
   struct stat st;
-  return w.descriptor < 0 && !w.proc_link && lstat(w.path.c_str(), &st) == 0 &&
+  return w.descriptor < 0 && !w.proc_link && links_allowed(name) && lstat(w.path.c_str(), &st) == 0 &&
          S_ISREG(st.st_mode) && unlink(w.path.c_str()) == 0;
 }
 

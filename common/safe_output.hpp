@@ -9,8 +9,11 @@
 // when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the process (the handlers
 // remove the temporaries, then end the process as the signal would). The
 // replaced file gets the old one's owner, group and mode bits (setuid,
-// setgid and sticky included); it is a new inode, so another hard link to
-// the old file keeps the old text.
+// setgid and sticky included, set again once the text is written, as a
+// write clears them) and its extended attributes, the POSIX access ACL
+// among them (those the caller may read: trusted.* only root may; file
+// capabilities are left behind, as any write to the file drops them); it
+// is a new inode, so another hard link to the old file keeps the old text.
 //
 //   - A name that leads to an open descriptor of this process (/dev/stdout,
 //     /dev/stderr, /dev/stdin, /dev/fd/N, /proc/self/fd/N, or a link to one
@@ -19,13 +22,20 @@
 //     append. A descriptor open only for reading cannot be written.
 //   - An output that is a symbolic link: the temporary is made beside the
 //     link's final target and renamed onto the target, so the link stays a
-//     link. A link loop is not written.
+//     link. A link loop is not written. A link anywhere on the way (the
+//     name or a folder of it) that lies in a sticky folder that everyone may
+//     write (/tmp) is followed only when it belongs to the caller or to the
+//     folder's owner, as the kernel's protected_symlinks rule has it
+//     whatever the system's setting: the rename that puts the text in place
+//     would otherwise hand a link that another user planted the file it
+//     leads to. Such an output is not written.
 //   - An output that exists and is not a regular file (a device such as
 //     /dev/null or /dev/full, a FIFO): there is nothing to replace, so it is
 //     written through in place. It is opened without waiting: a FIFO that
 //     nobody reads is an error, not a hang.
 //   - A regular file that cannot be replaced (its folder lets no temporary be
-//     created, or the replacement could not get the old owner, group or mode)
+//     created, or the replacement could not get the old owner, group, mode
+//     or extended attributes)
 //     while it may be read and written: the text is held in memory and, once
 //     complete, checked to fit (the file size limit, space reserved for its
 //     length); only then is it written over the file, and should that still
@@ -45,6 +55,7 @@
 #include <csignal>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,15 +93,39 @@ class output_file {
   class sink;
   enum class mode { none, replace, through, in_memory };
   bool open_in_memory();
+  bool keep_mode();
   std::string name_, target_, temp_;
   int descriptor_ = -1;  // the descriptor the name leads to, -1 for none
-  bool exists_ = false, by_name_only_ = false, loop_ = false;
+  bool exists_ = false, by_name_only_ = false, loop_ = false, planted_ = false;
   struct stat st_ = {};  // of the existing output
+  mode_t bits_ = 0;      // the mode a replacement gets
   mode mode_ = mode::none;
   int fd_ = -1;
   std::string old_text_;  // in place from memory: what a failed write puts back
   std::unique_ptr<sink> sink_;
   std::unique_ptr<std::ostream> stream_;
+};
+
+// A text for write_files. Text built in a string stream is handed over with
+// its stream: memory that runs out while such a stream grows only sets the
+// stream's state and leaves what it holds cut short, so a stream that failed
+// is refused by write_files and nothing is written.
+struct text {
+  // A string built by appends (memory that runs out throws): whole.
+  text(std::string whole) : body(std::move(whole)) {}
+  // Takes what the stream holds and empties it.
+  text(std::ostringstream& built);
+  std::string body;
+  bool whole = true;
+};
+
+// A string stream for text that is written later: memory that runs out
+// while it grows throws std::bad_alloc at once, where a plain string stream
+// would only set its state (text built in it and copied into another stream
+// would be cut without a trace).
+class text_stream : public std::ostringstream {
+ public:
+  text_stream() { exceptions(std::ios::badbit); }
 };
 
 // Writes each text to the file named with it, all of them or none: the
@@ -100,14 +135,15 @@ class output_file {
 // above blocked, so that a signal leaves either all old or all new files (a
 // rename that the system still refuses, over a mount point, leaves the files
 // before it new). On failure, `failed` names the file that could not be
-// written and no temporary is left.
-bool write_files(const std::vector<std::pair<std::string, std::string>>& files,
-                 std::string& failed);
+// written and no temporary is left (a text that is not whole fails it
+// before anything is opened).
+bool write_files(const std::vector<std::pair<std::string, text>>& files, std::string& failed);
 
 // Removes an earlier output that is a regular file, reached by its name or
 // through ordinary symbolic links (the target is removed, the links stay).
 // Never a file reached through a descriptor (/dev/stdout, /proc/self/fd/N)
-// or another link of /proc, a device, a pipe or a folder. True when removed.
+// or another link of /proc, a device, a pipe or a folder, nor one reached
+// through a link that output_file would not follow. True when removed.
 bool remove_output(const std::string& name);
 
 // Removes the temporaries that exist now, as the ending signals do: safe in a

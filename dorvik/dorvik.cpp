@@ -539,10 +539,10 @@ int run(int argc, char **argv) {
   // only when it is a regular file (never /dev/stdin or a pipe).
   // The text is copied out of the stream once and the stream emptied, so it
   // is held twice only while it is copied (a braced list would copy it once
-  // more: its pairs are const).
-  std::vector<std::pair<std::string, std::string>> files;
-  files.emplace_back(summary_name, summary.str());
-  summary.str(std::string());
+  // more: its pairs are const). A stream whose growth failed (memory ran
+  // out: its text is cut short) is refused by the writer.
+  std::vector<std::pair<std::string, safe_output::text>> files;
+  files.emplace_back(summary_name, summary);
   std::string failed;
   if (!safe_output::write_files(files, failed)) {
     return 1;

@@ -1,6 +1,7 @@
 #include "check.hpp"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include <reflex/pattern.h>
@@ -15,6 +16,8 @@ bool compiles(const std::string& regex, std::string& message) {
   try {
     reflex::Pattern pattern(regex);
     return true;
+  } catch (const std::bad_alloc&) {
+    throw;  // no fault of the pattern
   } catch (const std::exception& e) {
     message = e.what();
     return false;

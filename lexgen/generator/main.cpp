@@ -5,6 +5,8 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "check.hpp"
 #include "emitter.hpp"
@@ -29,9 +31,8 @@ bool read_all(std::FILE* f, std::string& text) {
   return ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole run; main adds what happens when memory runs out.
+int run(int argc, char** argv) {
   std::string output = "lex.yy.cpp";
   std::string input;
   bool have_input = false;
@@ -72,13 +73,12 @@ int main(int argc, char** argv) {
     std::cerr << message << std::endl;
     return 1;
   };
-  std::FILE* in = std::fopen(input.c_str(), "rb");
-  if (!in) return fail(input + ": cannot open file");
-  std::string text;
-  if (!read_all(in, text)) return fail(input + ": cannot read file");
-
   std::string source;
   try {
+    std::FILE* in = std::fopen(input.c_str(), "rb");
+    if (!in) return fail(input + ": cannot open file");
+    std::string text;
+    if (!read_all(in, text)) return fail(input + ": cannot read file");
     lexgen::LexFile lf = lexgen::read_lexfile(text);
     lexgen::check_patterns(lf);
     source = lexgen::emit_scanner(lf, input, output);
@@ -92,10 +92,25 @@ int main(int argc, char** argv) {
 
   // The new text replaces the output only once it is written whole (see
   // safe_output.hpp): a failed write leaves an earlier output as it was.
+  std::vector<std::pair<std::string, safe_output::text>> files;
+  files.emplace_back(output, std::move(source));  // not copied, as a braced list would
   std::string failed;
-  if (!safe_output::write_files({{output, source}}, failed)) {
+  if (!safe_output::write_files(files, failed)) {
     std::cerr << output << ": cannot write file" << std::endl;
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory that runs out outside the steps above (which remove an earlier
+  // output) fails the run as well; the writer has left no temporary.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("lexgen: out of memory\n", stderr);
+    return 1;
+  }
 }

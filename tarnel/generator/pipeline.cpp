@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,14 +55,14 @@ void check_not_an_input(const std::string& name) {
 
 // Runs the writers in order, each into memory, and only then writes the
 // files, all of them or none (see safe_output.hpp): a fatal error of a
-// writer or a file that cannot be written leaves the files of an earlier run
-// as they were.
+// writer, memory that runs out or a file that cannot be written leaves the
+// files of an earlier run as they were.
 void write_outputs(const std::vector<output_step>& steps) {
-  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::pair<std::string, safe_output::text>> files;
   for (const output_step& step : steps) {
-    std::ostringstream out;
+    safe_output::text_stream out;
     step.write(out);
-    files.emplace_back(output_name(step), out.str());
+    files.emplace_back(output_name(step), out);
   }
   std::string failed;
   if (!safe_output::write_files(files, failed)) yyerror("Can't write file " + failed);
