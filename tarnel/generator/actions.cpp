@@ -7,6 +7,7 @@
 #include "driver.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "safe_output.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
 #include "writer_parts.hpp"
@@ -255,7 +256,7 @@ void gen_code_line(std::ostream& out, ast::List<ast::Code_domain*> code, int k, 
 }
 
 void gen_code_section(std::ostream& out, ast::List<ast::Code_domain*> code, bool line) {
-  std::ostringstream text;
+  safe_output::text_stream text;
   if (line)
     gen_code_line(text, code, 0, 0);
   else

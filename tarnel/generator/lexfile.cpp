@@ -7,6 +7,7 @@
 #include "driver.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "safe_output.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
 #include "writer_parts.hpp"
@@ -144,7 +145,7 @@ bool is_hex_escaped(unsigned char c) { return c >= 127 || c == '<' || c == '>' |
 std::vector<std::string> lex_code_blocks() {
   std::vector<std::string> texts;
   for (const ast::List<ast::Code_domain*>& block : lexcode_blocks) {
-    std::ostringstream code;
+    safe_output::text_stream code;
     gen_code_section(code, block, false);
     std::string text = code.str();
     const std::size_t start = text.find_first_not_of(" \t");
@@ -275,7 +276,7 @@ void print_re(std::ostream& out, std::string pattern) {
 }
 
 bool is_empty_pattern(const std::string& pattern) {
-  std::ostringstream out;
+  safe_output::text_stream out;
   print_re(out, pattern);
   return out.str().empty();
 }

@@ -1,5 +1,12 @@
 #include "options.hpp"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
 #include "names.hpp"
 #include "tables.hpp"
 
@@ -40,7 +47,7 @@ int terminal_uid = 1000;
 int tarnel_mode = 0;
 std::string root_tip;
 std::string default_tip = "int";
-std::ostringstream vout;
+safe_output::text_stream vout;
 
 std::vector<std::string> using_list;
 
@@ -164,9 +171,37 @@ std::string base_name(const std::string& name) {
   return base;
 }
 
+std::terminate_handler previous_terminate = nullptr;
+
+// Memory that runs out anywhere in the run (reader, passes, writers) ends
+// it with "Out of memory" and status 1 instead of an abort: std::bad_alloc
+// reaches no handler in the generated driver (and passes through the
+// parser's destructor code, which hands the tree to yyinterpret), so it is
+// taken where the run would otherwise terminate. Outside the output writer,
+// which catches it itself, no temporary exists; any that might is removed
+// all the same.
+[[noreturn]] void end_on_terminate() {
+  if (std::current_exception()) {
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      safe_output::remove_temporaries();
+      std::fflush(stdout);  // what the run printed before
+      static const char message[] = "Out of memory\n";
+      const ssize_t n = write(STDERR_FILENO, message, sizeof message - 1);
+      (void)n;
+      std::_Exit(1);
+    } catch (...) {
+    }
+  }
+  if (previous_terminate) previous_terminate();
+  std::abort();
+}
+
 }  // namespace
 
 void get_args(int& argc, char**& argv) {
+  if (!previous_terminate) previous_terminate = std::set_terminate(end_on_terminate);
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg == nullptr) continue;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "safe_output.hpp"
+
 // Option flags. Each holds its per-file default before the first file too.
 extern int bnf_flag;          // 1: "{" in the grammar section is a repetition bracket
 extern int case_flag;         // case-insensitive lexer
@@ -44,7 +46,7 @@ extern int terminal_uid;      // last token number given (1000 after the reset)
 extern int tarnel_mode;       // section being read: 0 decls, 1 lexer, 2 grammar, 3 code
 extern std::string root_tip;    // value type of the start symbol
 extern std::string default_tip; // default value type, "int" unless declared
-extern std::ostringstream vout; // deferred visitor method bodies
+extern safe_output::text_stream vout; // deferred visitor method bodies
 
 // Names of the "%using" lines of the current file, in order.
 extern std::vector<std::string> using_list;
@@ -58,7 +60,8 @@ extern std::string filename;
 
 // Reads "-o<prefix>" and "--<word>" arguments and notes the file arguments
 // in description_files; leaves the arguments as they are ("-d<digit>" and
-// the reading of the files are main's business).
+// the reading of the files are main's business). From then on memory that
+// runs out ends the run with "Out of memory" and status 1.
 void get_args(int& argc, char**& argv);
 // Applies one option word; unknown words are ignored without a message.
 void switch_option(const std::string& word);

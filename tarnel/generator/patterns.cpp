@@ -3,6 +3,7 @@
 #include <reflex/pattern.h>
 
 #include <exception>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "driver.hpp"
 #include "options.hpp"
 #include "pattern.hpp"
+#include "safe_output.hpp"
 #include "tables.hpp"
 #include "writer_parts.hpp"
 
@@ -68,6 +70,8 @@ class pattern_checker {
     // "(?#...)", an empty "\Q\E" or "(?i:)" does.
     try {
       reflex::Pattern alternative(prefix() + "(" + re + ")|x");
+    } catch (const std::bad_alloc&) {
+      throw;  // no fault of the pattern
     } catch (const std::exception&) {
       compile(re, loc);
       yyerror(loc, "Empty pattern");
@@ -104,6 +108,8 @@ class pattern_checker {
   void compile(const std::string& re, YYLTYPE* loc) {
     try {
       reflex::Pattern pattern(prefix() + "(" + re + ")");
+    } catch (const std::bad_alloc&) {
+      throw;
     } catch (const std::exception& e) {
       yyerror(loc, "Bad pattern: " + problem_of(e));
     }
@@ -197,14 +203,14 @@ void check_patterns(ast::List<ast::Decl_domain*> decls, ast::List<ast::Lrule_dom
   for (ast::Decl_domain* d : decls) {
     auto def = dynamic_cast<ast::declre_node*>(d);
     if (!def) continue;
-    std::ostringstream written;
+    safe_output::text_stream written;
     print_re(written, def->f2_);
     checker.define(def->f1_, written.str(), 0, &def->yyloc);
   }
   for (ast::Lrule_domain* l : lex) {
     auto rule = dynamic_cast<ast::lexrule_node*>(l);
     if (!rule || rule->f2_ == "<<EOF>>") continue;
-    std::ostringstream written;
+    safe_output::text_stream written;
     print_re(written, rule->f2_);
     checker.rule(written.str(), &rule->yyloc);
   }
