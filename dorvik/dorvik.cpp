@@ -149,11 +149,25 @@ count_read parse_count(const std::string &text, std::size_t pos,
   return count_read::fits;
 }
 
+// A "File" or "Creating" line (prefix without the quote) whose name holds
+// a tab, which would add a column to the summary, or a newline: gcov writes
+// such a name over two lines, the first without its closing quote
+// ("File 'a", then "b.c'").
+bool bad_name_line(const std::string &line, const char *prefix) {
+  std::string name;
+  if (quoted_name(line, prefix, name)) {
+    return name.find('\t') != std::string::npos;
+  }
+  const std::string quote = std::string(prefix) + "'";
+  return starts_with(line, quote.c_str()) && line != quote + "'";
+}
+
 // Reads the report into file_info. A block starts at a "File 'name'" line
 // and ends at an empty line, at the next "File" line or at the end of the
 // report; the first figures of each kind in a block count (gcov -n writes no
 // blank lines, and its closing total would otherwise replace the last
-// file's figures). Returns false when the report could not be read.
+// file's figures). Returns false when the report could not be read or
+// holds a name that the summary cannot carry (bad_name_line).
 bool read_report(std::istream &in) {
   std::string line;
   std::string key;
@@ -168,6 +182,9 @@ bool read_report(std::istream &in) {
   };
   std::string name;
   while (read_line(in, line)) {
+    if (bad_name_line(line, "File ") || bad_name_line(line, "Creating ")) {
+      return false;
+    }
     if (quoted_name(line, "File ", name)) {
       close_block();
       key = name;
@@ -311,6 +328,15 @@ public:
     } else if (starts_with(text, "function ")) {
       function_header(text);
     } else if (state_ >= 0 && starts_with(text, "branch ")) {
+      // A count (gcov -c) beyond 64 bits would be read as taken or not
+      // from its digits alone.
+      const std::size_t taken = text.find("taken ");
+      std::uint64_t count = 0;
+      if (taken != std::string::npos &&
+          parse_count(text, taken + 6, count) == count_read::too_big) {
+        failed_ = true;
+        return;
+      }
       ++branches_;
       if (state_ == 0) {
         out_ << '\t';

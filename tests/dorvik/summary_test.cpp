@@ -125,8 +125,8 @@ TEST_F(SummaryTest, ReportBlocks) {
 }
 
 TEST_F(SummaryTest, MalformedLinesAreIgnored) {
-  put("report.txt", "File \nFile '\nFile ''\nFile x\n"
-                    "File 'm.c'\nCreating \nCreating '\nCreating ''\n"
+  put("report.txt", "File \nFile ''\nFile x\n"
+                    "File 'm.c'\nCreating \nCreating ''\n"
                     "Creating 'm.c.gcov'\n\n");
   put("m.c.gcov", "function \n"
                   "function f\n"
@@ -169,8 +169,9 @@ TEST_F(SummaryTest, AnnotatedFilesAreReadOnce) {
 // its colour escapes around counts and line numbers are read through, and
 // util.c.gcov, which gcov wrote for both util.c and kept for src/b, goes to
 // src/b's record. The expected summary is that of plain gcov -b. Where the
-// owner of such a file cannot be told, or a number does not fit in 64 bits,
-// nothing is written or removed.
+// owner of such a file cannot be told, a number does not fit in 64 bits, or
+// a name holds a tab or a newline (gcov writes it over two lines), nothing
+// is written or removed.
 TEST_F(SummaryTest, ColouredOutputSharedNamesAndNumbersThatDoNotFit) {
   const fs::path fixtures = fs::path(DORVIK_FIXTURES) / "same_name_coloured";
   for (const char *name : {"report.txt", "util.c.gcov", "main.c.gcov"}) {
@@ -179,25 +180,31 @@ TEST_F(SummaryTest, ColouredOutputSharedNamesAndNumbersThatDoNotFit) {
   EXPECT_EQ(summarise(), read_file(fixtures / "expected.txt"));
   EXPECT_EQ(list_dir(dir.path()), std::set<std::string>{"summary.txt"});
 
-  const std::string report = "File 'a/x.c'\nCreating 'x.c.gcov'\n\n"
+  const std::string shared = "File 'a/x.c'\nCreating 'x.c.gcov'\n\n"
                              "File 'b/x.c'\nCreating 'x.c.gcov'\n\n";
   const std::string b = "        -:    0:Source:b/x.c\n";
   const std::string function = "function f called 1 returned 100% blocks executed 100%\n";
-  for (const std::string &annotated : std::vector<std::string>{
-           "        -:    0:Source:c/x.c\n        1:    1:x();\n",
-           "        1:    1:x();\n",
-           b + "        1:9223372036854775807:x();\n" + function,
-           b + "        1:9223372036854775808:x();\n",
-           b + "99999999999999999999:    1:x();\n",
-           b + "        1:" + std::string(200, '9') + ":x();\n",
-           b + "function f called 99999999999999999999 returned 100%\n"}) {
+  const std::string line = "        1:    1:x();\n";
+  for (const auto &[report, annotated] : std::vector<std::pair<std::string, std::string>>{
+           {shared, "        -:    0:Source:c/x.c\n" + line},
+           {shared, line},
+           {shared, b + "        1:9223372036854775807:x();\n" + function},
+           {shared, b + "        1:9223372036854775808:x();\n"},
+           {shared, b + "99999999999999999999:    1:x();\n"},
+           {shared, b + "        1:" + std::string(200, '9') + ":x();\n"},
+           {shared, b + "function f called 99999999999999999999 returned 100%\n"},
+           {shared, b + line + "branch  0 taken 99999999999999999999 (fallthrough)\n"},
+           {"File 'x\t.c'\nCreating 'x.c.gcov'\n\n", line},
+           {"File 'x.c'\nCreating 'x\t.c.gcov'\n\n", line},
+           {"File 'x\n.c'\nCreating 'x.c.gcov'\n\n", line},
+           {"File 'x.c'\nCreating 'x\n.c.gcov'\n\n", line}}) {
     put("summary.txt", "earlier\n");
     put("report.txt", report);
     put("x.c.gcov", annotated);
     const run_result r = run_dorvik({"report.txt", "summary.txt"}, dir.path());
-    EXPECT_EQ(r.status, 1) << annotated;
+    EXPECT_EQ(r.status, 1) << report << annotated;
     EXPECT_EQ(r.out + r.err, "");
-    EXPECT_EQ(read_file(dir / "summary.txt"), "earlier\n") << annotated;
+    EXPECT_EQ(read_file(dir / "summary.txt"), "earlier\n") << report << annotated;
     EXPECT_EQ(read_file(dir / "report.txt"), report);
     EXPECT_EQ(read_file(dir / "x.c.gcov"), annotated);
   }
