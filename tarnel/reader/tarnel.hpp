@@ -137,8 +137,10 @@ template <> class Maybe<std::string> {
   }
   // Copies the text up to its NUL; the stored length never exceeds what
   // was copied, so at(), operator[] and substr() stay inside the buffer.
+  // Memory that runs out throws: a text never turns into no value.
   void new_ptr(const char *s, size_t l) {
     _str = s ? strdup(s) : nullptr;
+    if (s && !_str) throw std::bad_alloc();
     size_t copied = _str ? strlen(_str) : 0;
     _len = l < copied ? l : copied;
   }
