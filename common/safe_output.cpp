@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <streambuf>
 #include <vector>
@@ -47,6 +48,48 @@ temp_slot temp_slots[max_temps];
 void remove_temporaries() {
   for (temp_slot& slot : temp_slots)
     if (slot.used) unlink(slot.name);
+}
+
+namespace {
+
+const char* out_of_memory_message = nullptr;
+std::terminate_handler earlier_terminate = nullptr;
+
+[[noreturn]] void end_on_terminate() {
+  bool out_of_memory = false;
+  if (std::current_exception()) {
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    } catch (...) {
+    }
+  } else {
+    // None is current: a std::bad_alloc that could not be made, if memory
+    // is short even now (an exception takes far less than this).
+    void* probe = std::malloc(512);
+    out_of_memory = probe == nullptr;
+    std::free(probe);
+  }
+  if (out_of_memory) {
+    remove_temporaries();
+    std::fflush(stdout);  // what the run printed before
+    if (out_of_memory_message) {
+      const ssize_t n = ::write(STDERR_FILENO, out_of_memory_message, std::strlen(out_of_memory_message));
+      (void)n;
+    }
+    std::_Exit(1);
+  }
+  if (earlier_terminate) earlier_terminate();
+  std::abort();
+}
+
+}  // namespace
+
+end_on_out_of_memory::end_on_out_of_memory(const char* message) {
+  out_of_memory_message = message;
+  const std::terminate_handler earlier = std::set_terminate(end_on_terminate);
+  if (earlier != end_on_terminate) earlier_terminate = earlier;
 }
 
 namespace {

@@ -151,6 +151,20 @@ bool remove_output(const std::string& name);
 // writing thread cannot be making or removing one (veskan's time limit).
 void remove_temporaries();
 
+// Memory that runs out where the program does not catch it ends the run
+// with status 1 (after `message` on standard error, unless it is null)
+// instead of an abort: a std::bad_alloc that reaches no handler (or a
+// destructor, which may not throw), and an exception that could not even be
+// made (the run-time library then terminates with none). The temporaries
+// are removed first; any other reason to terminate aborts as before. A
+// program declares one at namespace scope, made before its other static
+// objects (which take memory too):
+//   __attribute__((init_priority(101)))
+//   const safe_output::end_on_out_of_memory out_of_memory("Out of memory\n");
+struct end_on_out_of_memory {
+  explicit end_on_out_of_memory(const char* message);
+};
+
 // Blocks SIGINT, SIGTERM, SIGHUP and SIGQUIT in the calling thread while it
 // lives (a thread started meanwhile keeps them blocked for good).
 class signals_blocked {

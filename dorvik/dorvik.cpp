@@ -33,6 +33,12 @@
 
 namespace {
 
+// Memory that runs out where nothing catches it (while the patterns below are
+// built, or where not even the exception can be made) ends the run with
+// status 1 and, as every failure, no message.
+__attribute__((init_priority(101)))
+const safe_output::end_on_out_of_memory out_of_memory(nullptr);
+
 // What the report says about one source file.
 struct covr_info {
   std::string gcov_name = "?";  // annotated file from the "Creating" line

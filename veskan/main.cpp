@@ -1,5 +1,6 @@
 // veskan: scans C and C++ sources and writes a summary of their interface.
 #include "driver.hpp"
+#include "safe_output.hpp"
 #include "tokens.hpp"
 
 #include <cstdint>
@@ -52,6 +53,11 @@ static void prepare_heap() {
 #else
 static void prepare_heap() {}
 #endif
+
+// Memory that runs out where nothing catches it (while the tables are made,
+// or where not even the exception can be made) fails the run as well.
+__attribute__((init_priority(101)))
+static const safe_output::end_on_out_of_memory out_of_memory("Out of memory\n");
 
 int main(int argc, char **argv) {
   try {

@@ -15,6 +15,11 @@
 
 namespace {
 
+// Memory that runs out where nothing catches it (where not even the
+// exception can be made) fails the run as well.
+__attribute__((init_priority(101)))
+const safe_output::end_on_out_of_memory out_of_memory("lexgen: out of memory\n");
+
 int usage() {
   std::cerr << "usage: lexgen [-o OUT.cpp] INPUT.lex" << std::endl;
   return 1;

@@ -1,12 +1,5 @@
 #include "options.hpp"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <new>
-
 #include "names.hpp"
 #include "tables.hpp"
 
@@ -48,6 +41,13 @@ int tarnel_mode = 0;
 std::string root_tip;
 std::string default_tip = "int";
 safe_output::text_stream vout;
+
+// std::bad_alloc reaches no handler in the generated driver (and passes
+// through the parser's destructor code, which hands the tree to
+// yyinterpret): memory that runs out ends the run here, from before the
+// first table is made.
+__attribute__((init_priority(101)))
+const safe_output::end_on_out_of_memory out_of_memory("Out of memory\n");
 
 std::vector<std::string> using_list;
 
@@ -171,37 +171,9 @@ std::string base_name(const std::string& name) {
   return base;
 }
 
-std::terminate_handler previous_terminate = nullptr;
-
-// Memory that runs out anywhere in the run (reader, passes, writers) ends
-// it with "Out of memory" and status 1 instead of an abort: std::bad_alloc
-// reaches no handler in the generated driver (and passes through the
-// parser's destructor code, which hands the tree to yyinterpret), so it is
-// taken where the run would otherwise terminate. Outside the output writer,
-// which catches it itself, no temporary exists; any that might is removed
-// all the same.
-[[noreturn]] void end_on_terminate() {
-  if (std::current_exception()) {
-    try {
-      throw;
-    } catch (const std::bad_alloc&) {
-      safe_output::remove_temporaries();
-      std::fflush(stdout);  // what the run printed before
-      static const char message[] = "Out of memory\n";
-      const ssize_t n = write(STDERR_FILENO, message, sizeof message - 1);
-      (void)n;
-      std::_Exit(1);
-    } catch (...) {
-    }
-  }
-  if (previous_terminate) previous_terminate();
-  std::abort();
-}
-
 }  // namespace
 
 void get_args(int& argc, char**& argv) {
-  if (!previous_terminate) previous_terminate = std::set_terminate(end_on_terminate);
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg == nullptr) continue;

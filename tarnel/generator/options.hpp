@@ -60,8 +60,8 @@ extern std::string filename;
 
 // Reads "-o<prefix>" and "--<word>" arguments and notes the file arguments
 // in description_files; leaves the arguments as they are ("-d<digit>" and
-// the reading of the files are main's business). From then on memory that
-// runs out ends the run with "Out of memory" and status 1.
+// the reading of the files are main's business). Memory that runs out
+// anywhere in tarnel ends the run with "Out of memory" and status 1.
 void get_args(int& argc, char**& argv);
 // Applies one option word; unknown words are ignored without a message.
 void switch_option(const std::string& word);
