@@ -13,6 +13,7 @@ need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd bison bison
 need_cmd gcov gcc
+need_cmd setfacl acl  # the output tests give files access control lists
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/gmock/gmock.h libgmock-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev

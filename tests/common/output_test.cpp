@@ -14,8 +14,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -368,6 +371,181 @@ TEST(Output, MemoryRunningOutLeavesNoTemporaries) {
     ASSERT_EQ(stat((d / p.out).c_str(), &st), 0);
     EXPECT_EQ(st.st_size, huge) << p.name;
   }
+}
+
+// Limits of memory (ulimit -v) from the lowest at which the program loads to
+// a little above the lowest at which its run succeeds, for dorvik and tarnel
+// building outputs of about a megabyte in memory. Each run fails with status
+// 1 (127 where the loader gives up) and leaves every file as it was and no
+// temporary, or succeeds with the files of an unlimited run: never a signal,
+// never a cut file. (Sanitizer builds reserve far more address space than
+// these limits allow.)
+TEST(Output, MemoryLimitsNeverCutAFile) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "a limit of memory stops sanitizer builds at start";
+#endif
+  std::string annotated = "        -:    0:Source:a.c\nfunction f called 1 returned 100%\n";
+  for (int i = 1; i <= 100000; ++i) annotated += "        1:" + std::to_string(i) + ":x;\nbranch  0 taken 50%\n";
+  std::string description = "%type <E> e";
+  for (int i = 0; i < 3000; ++i) description += " k" + std::to_string(i) + "(E, E)";
+  description += "\n%%\n%%\ne = 'z' <k0(nullptr, nullptr)>";
+  for (int i = 0; i < 3000; ++i) description += "\n  | 'x" + std::to_string(i) + "' e e <k" + std::to_string(i) + "($2, $3)>";
+  description += "\n  ;\n";
+  struct subject {
+    const char* name;
+    std::vector<std::string> fails_at_once, command, outputs;
+    std::vector<std::pair<std::string, const std::string*>> inputs;
+  };
+  const std::string report = "File 'a.c'\nLines executed:100.00% of 100000\nCreating 'a.c.gcov'\n\n";
+  const subject subjects[] = {
+      {"dorvik", {DORVIK_BIN}, {DORVIK_BIN, "report.txt", "out"}, {"out"},
+       {{"report.txt", &report}, {"a.c.gcov", &annotated}}},
+      {"tarnel", {TARNEL_BIN, "missing.tn"}, {TARNEL_BIN, "t.tn"}, {"t.lex", "t.grm", "t.cpp", "t.hpp"},
+       {{"t.tn", &description}}},
+  };
+  for (const subject& s : subjects) {
+    folder d;
+    auto prepare = [&] {
+      for (const auto& input : s.inputs) write_file(d / input.first, *input.second);
+      for (const std::string& out : s.outputs) write_file(d / out, old_text(out));
+    };
+    prepare();
+    const std::set<std::string> before = names_in(d.path());
+    ASSERT_EQ(run(s.command, d.path()).status, 0) << s.name;
+    const std::set<std::string> after = names_in(d.path());
+    std::vector<std::string> whole;
+    for (const std::string& out : s.outputs) whole.push_back(read_file(d / out));
+    auto limited = [&](const std::vector<std::string>& command, long kib) {
+      launch how;
+      how.max_memory = kib << 10;
+      return run(command, d.path(), how);
+    };
+    // The lowest limits (to 256 KiB) at which it loads, and at which it
+    // succeeds.
+    long low = 1024, high = 256 << 10;
+    while (high - low > 256) {
+      const long mid = (low + high) / 2;
+      (limited(s.fails_at_once, mid).status == 1 ? high : low) = mid;
+    }
+    const long loads = high;
+    for (low = loads; high - low > 256;) {
+      const long mid = (low + high) / 2;
+      prepare();
+      (limited(s.command, mid).status == 0 ? high : low) = mid;
+    }
+    const long top = high + high / 8;
+    for (int step = 0; step <= 24; ++step) {
+      const long kib = loads + (top - loads) * step / 24;
+      prepare();
+      const outcome r = limited(s.command, kib);
+      const std::string at = std::string(s.name) + " at " + std::to_string(kib) + " KiB: " + r.err;
+      if (r.status == 0) {
+        EXPECT_EQ(names_in(d.path()), after) << at;
+        for (std::size_t i = 0; i < s.outputs.size(); ++i)
+          EXPECT_TRUE(read_file(d / s.outputs[i]) == whole[i]) << at << s.outputs[i];
+        continue;
+      }
+      EXPECT_TRUE(r.status == 1 || (r.status == 127 && r.err.find("shared") != std::string::npos))
+          << at << "status " << r.status << ", signal " << r.signal;
+      EXPECT_EQ(names_in(d.path()), before) << at;
+      for (const std::string& out : s.outputs) EXPECT_EQ(read_file(d / out), old_text(out)) << at;
+    }
+  }
+}
+
+// A replaced file keeps its access control list and its user attributes, as
+// cp onto it would: group r--, user nobody rw-, mask rw- (the mode's group
+// bits) stay as they were, not group rw- and no entry.
+TEST(Output, ReplacedFilesKeepTheirAclAndAttributes) {
+  if (std::system("command -v setfacl >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "setfacl is missing (package acl; scripts/setup.sh installs it)";
+  for (const program& p : programs) {
+    const std::string text = new_texts(p)[0];
+    folder d;
+    const std::vector<std::string> command = p.setup(d.path(), p.out, false);
+    put_old(p, d);
+    std::vector<std::string> names = {p.out};
+    names.insert(names.end(), p.others.begin(), p.others.end());
+    std::vector<std::string> acls;
+    for (const std::string& name : names) {
+      const std::string path = d / name;
+      if (setxattr(path.c_str(), "user.origin", name.data(), name.size(), 0) != 0 && errno == ENOTSUP)
+        GTEST_SKIP() << "the file system of " << d.path() << " keeps no user attributes";
+      if (std::system(("setfacl -m u:nobody:rw-,g::r--,m::rw-,o::--- '" + path + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "the file system of " << d.path() << " keeps no access control lists";
+      std::string acl(256, '\0');
+      const ssize_t n = getxattr(path.c_str(), "system.posix_acl_access", &acl[0], acl.size());
+      ASSERT_GT(n, 0) << name;
+      acls.push_back(acl.substr(0, static_cast<std::size_t>(n)));
+    }
+    const ino_t before = inode(d / p.out);
+    const outcome r = run(command, d.path());
+    EXPECT_EQ(r.status, 0) << p.name << r.err;
+    EXPECT_EQ(read_file(d / p.out), text) << p.name;
+    EXPECT_NE(inode(d / p.out), before) << p.name << ": replaced, not written in place";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string path = d / names[i];
+      std::string value(256, '\0');
+      ssize_t n = getxattr(path.c_str(), "system.posix_acl_access", &value[0], value.size());
+      EXPECT_EQ(value.substr(0, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), acls[i]) << p.name << " " << names[i];
+      n = getxattr(path.c_str(), "user.origin", &value[0], value.size());
+      EXPECT_EQ(value.substr(0, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), names[i]) << p.name;
+      struct stat st;
+      ASSERT_EQ(stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0660u) << p.name << " " << names[i];
+    }
+  }
+}
+
+// A link that another user planted in a sticky folder that everyone may
+// write (as /tmp is) is not followed, whatever fs.protected_symlinks says:
+// the file it leads to stays as it was (a root-owned 0600 file here), the
+// run fails, lexgen removes nothing through it after an error, and a link to
+// a folder is refused on the way as well. The folder owner's own link is
+// followed.
+TEST(Output, LinksPlantedInStickyFoldersAreNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a link as nobody";
+  folder elsewhere;
+  const std::string victim = elsewhere / "victim";
+  auto plant = [](const std::string& target, const std::string& link, const std::string& dir) {
+    launch how;
+    how.as_nobody = true;
+    EXPECT_EQ(run({"ln", "-s", target, link}, dir, how).status, 0) << link;
+  };
+  for (const program& p : programs) {
+    folder d;
+    ASSERT_EQ(chmod(d.path().c_str(), 01777), 0);
+    const std::vector<std::string> command = p.setup(d.path(), p.out, false);
+    put_old(p, d);
+    unlink((d / p.out).c_str());
+    write_file(victim, "secret\n");
+    chmod(victim.c_str(), 0600);
+    plant(victim, p.out, d.path());
+    const std::set<std::string> names = names_in(d.path());
+    const outcome r = run(command, d.path());
+    EXPECT_EQ(r.status, 1) << p.name;
+    EXPECT_EQ(r.err, p.cant_write(p.out)) << p.name;
+    EXPECT_EQ(read_file(victim), "secret\n") << p.name;
+    EXPECT_EQ(names_in(d.path()), names) << p.name;
+    for (const std::string& other : p.others) EXPECT_EQ(read_file(d / other), old_text(other));
+  }
+  folder d;
+  ASSERT_EQ(chmod(d.path().c_str(), 01777), 0);
+  write_file(d / "good.lex", "%%\na\t;\n");
+  write_file(d / "bad.lex", "%%\n(a\t;\n");
+  plant(victim, "out.cpp", d.path());
+  plant(elsewhere.path(), "dir", d.path());
+  for (const char* output : {"out.cpp", "dir/victim"}) {
+    for (const char* input : {"good.lex", "bad.lex"}) {
+      const outcome r = run({LEXGEN_BIN, "-o", output, input}, d.path());
+      EXPECT_EQ(r.status, 1) << output << " " << input;
+      EXPECT_EQ(read_file(victim), "secret\n") << output << " " << input;
+    }
+  }
+  ASSERT_EQ(symlink(victim.c_str(), (d / "own.cpp").c_str()), 0);
+  const outcome r = run({LEXGEN_BIN, "-o", "own.cpp", "good.lex"}, d.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(read_file(victim).find("class yyFlexLexer"), std::string::npos);
 }
 
 // A FIFO that nobody reads is an error at once, not a hang (timeout ends a

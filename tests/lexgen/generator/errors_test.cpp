@@ -191,12 +191,13 @@ TEST(LexgenErrors, CommandLine) {
   Outcome r = run_lexgen("", "");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "usage: lexgen [-o OUT.cpp] INPUT.lex\n");
-  r = run_lexgen("", "-o t.cpp missing.lex");
+  // An earlier scanner is removed, as after an error in the description.
+  r = run_lexgen("", "-o t.cpp missing.lex", "echo old >t.cpp &&");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "missing.lex: cannot open file\n");
   EXPECT_FALSE(r.output_exists);
   // A directory opens, but reading it fails: no empty scanner is written.
-  r = run_lexgen("", "-o t.cpp .");
+  r = run_lexgen("", "-o t.cpp .", "echo old >t.cpp &&");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, ".: cannot read file\n");
   EXPECT_FALSE(r.output_exists);
