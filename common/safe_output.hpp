@@ -132,9 +132,9 @@ class text_stream : public std::ostringstream {
 // outputs written through are opened before any temporary is made and get
 // their text only once every temporary is complete and every file written in
 // place is sure to fit; then the files are put in place with the signals
-// above blocked, so that a signal leaves either all old or all new files (a
-// rename that the system still refuses, over a mount point, leaves the files
-// before it new). On failure, `failed` names the file that could not be
+// above blocked, so that one of them leaves either all old or all new files
+// (SIGKILL, which cannot be blocked, can leave the files before it new, and
+// so does a rename that the system still refuses, over a mount point). On failure, `failed` names the file that could not be
 // written and no temporary is left (a text that is not whole fails it
 // before anything is opened).
 bool write_files(const std::vector<std::pair<std::string, text>>& files, std::string& failed);
