@@ -287,9 +287,9 @@ TEST(Output, InPlaceWritesAreWholeOrNone) {
 }
 
 // A replaced file keeps its owner, group and mode bits (setuid, setgid and
-// sticky too), and is a new file: a second hard link keeps the old text. Where the
-// owner cannot be kept (nobody writing root's file), it is written in place
-// and stays root's.
+// sticky too, also where the caller is not root), and is a new file: a
+// second hard link keeps the old text. Where the owner cannot be kept
+// (nobody writing root's file), it is written in place and stays root's.
 TEST(Output, ReplacedFilesKeepTheirOwner) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to own files of others";
   const passwd* nobody = getpwnam("nobody");
@@ -326,6 +326,20 @@ TEST(Output, ReplacedFilesKeepTheirOwner) {
     ASSERT_EQ(stat((shared / p.out).c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 0u) << p.name;
     EXPECT_EQ(st.st_ino, before) << p.name;
+    EXPECT_EQ(read_file(shared / p.out), text) << p.name;
+
+    // nobody's own setuid and setgid file: the write clears both bits of the
+    // replacement (nobody may not keep them), so they are set again.
+    p.setup(shared.path(), p.out, false);
+    write_file(shared / p.out, old_text(p.out));
+    ASSERT_EQ(chown((shared / p.out).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(chmod((shared / p.out).c_str(), 06750), 0);
+    r = run(again, shared.path(), how);
+    EXPECT_EQ(r.status, 0) << p.name << r.err;
+    ASSERT_EQ(stat((shared / p.out).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 06750u) << p.name;
+    EXPECT_EQ(st.st_uid, nobody->pw_uid) << p.name;
+    EXPECT_NE(st.st_ino, before) << p.name;
     EXPECT_EQ(read_file(shared / p.out), text) << p.name;
   }
 }
