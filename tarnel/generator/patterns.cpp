@@ -1,8 +1,15 @@
 #include "patterns.hpp"
 
+#ifdef TARNEL_PATTERNS_REFLEX
+#include <reflex/matcher.h>
+#else
 #include <reflex/pattern.h>
+#endif
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <map>
 #include <new>
 #include <set>
 #include <sstream>
@@ -21,32 +28,268 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// What is wrong, on one line. A position that the run-time library adds
-// counts in the translated expression, which the description does not show,
-// so it is left out.
+// What is wrong, on one line. lexgen says it on the first line and ends it
+// with the position; RE/flex shows the expression with a mark under the
+// place, followed by what is wrong. A position counts in the translated
+// expression, which the description does not show, so it is left out.
 std::string problem_of(const std::exception& e) {
-  std::string m = e.what();
-  m = m.substr(0, m.find('\n'));
+  const std::string m = e.what();
+  const std::size_t mark = m.find("\\___");
+  std::string line = mark != std::string::npos ? m.substr(mark + 4) : m;
+  line = line.substr(0, line.find('\n'));
   const std::string at = " at position ";
-  const std::size_t p = m.rfind(at);
-  if (p != std::string::npos && p + at.size() < m.size() &&
-      m.find_first_not_of("0123456789", p + at.size()) == std::string::npos)
-    m.erase(p);
-  return m;
+  const std::size_t p = line.rfind(at);
+  if (p != std::string::npos && p + at.size() < line.size() &&
+      line.find_first_not_of("0123456789", p + at.size()) == std::string::npos)
+    line.erase(p);
+  return line;
 }
 
-// Whether a regex matches nothing but the empty text, as "" and "()" do:
-// no scanner generator takes such a rule.
-bool is_empty_regex(std::string re) {
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (const std::string empty : {"(?:)", "()"}) {
-      for (std::size_t at; (at = re.find(empty)) != std::string::npos; changed = true)
-        re.erase(at, empty.size());
+#ifdef TARNEL_PATTERNS_REFLEX
+// The verdict of RE/flex, whose scanner generator converts every pattern of
+// a ".lex" from the lex level with its converter, named patterns pasted in
+// as converted before, and then compiles them. The converter checks what the
+// pattern class leaves alone (a class range such as [z-a], an empty group,
+// an unknown escape); the pattern class reports a syntax error only when
+// asked to ("r"). The escapes are those of RE/flex's matcher but \0 without
+// octal digits, which the scanner generator refuses.
+class runtime_library {
+ public:
+  std::string regex(const std::string& lex_text, const std::string&) {
+    return reflex::convert(lex_text, "imsx#=^:abcdefhijklnrstuvwxzABDHLNQSUW<>?",
+                           reflex::convert_flag::lex, nullptr, &named_);
+  }
+  void name(const std::string& name, const std::string& regex) { named_[name] = regex; }
+  static void compile(const std::string& regex) { reflex::Pattern pattern(regex, "r"); }
+
+ private:
+  std::map<std::string, std::string> named_;
+};
+#else
+// The verdict of lexgen, whose scanner generator reads the lex level as
+// lexpattern translates it.
+class runtime_library {
+ public:
+  std::string regex(const std::string&, const std::string& translated) { return translated; }
+  void name(const std::string&, const std::string&) {}
+  static void compile(const std::string& regex) { reflex::Pattern pattern(regex); }
+};
+#endif
+
+}  // namespace
+
+// Whether a regex can match a text that is not empty. It reads the regex as
+// the scanners' run-time libraries do (groups and their modifiers, classes,
+// escapes, quantifiers, comments, quotations, free spacing) and follows what
+// each piece can take: anchors, lookarounds, comments, empty quotations and
+// pieces repeated at most zero times take nothing. It never recurses (named
+// patterns pasted in may nest deeply), and where it does not know a
+// construct it takes it to consume: the run-time library then judges it.
+namespace {
+
+// One open group: whether one of its finished alternatives or its current
+// alternative can take a character, and its modes.
+struct group_state {
+  bool some = false;        // a finished alternative can
+  bool current = false;     // the current alternative can
+  bool spacing = false;     // (?x): blanks and "#" comments are no part of it
+  bool quoting = false;     // (?q): "..." is quoted text
+  bool lookaround = false;  // (?=...), (?!...), (?<=...), (?<!...): takes nothing
+};
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the bracket expression that opens at re[p] ends (after its "]"), as
+// lexpattern reads it: a "]" first is a member, escapes and [:name:] are
+// skipped, "--[" and "&&[" nest.
+std::size_t class_end(const std::string& re, std::size_t p) {
+  const std::size_t n = re.size();
+  std::size_t depth = 0;
+  bool opening = true;
+  for (++p; p < n;) {
+    if (opening) {
+      if (re[p] == '^') ++p;
+      if (p < n && re[p] == ']') ++p;
+      opening = false;
+      continue;
+    }
+    if (re[p] == ']') {
+      ++p;
+      if (depth == 0) return p;
+      --depth;
+    } else if (re[p] == '\\') {
+      p += 2;
+    } else if (re.compare(p, 2, "[:") == 0) {
+      const std::size_t end = re.find(":]", p + 2);
+      p = end == std::string::npos ? p + 1 : end + 2;
+    } else if (re.compare(p, 3, "--[") == 0 || re.compare(p, 3, "&&[") == 0) {
+      p += 3;
+      ++depth;
+      opening = true;
+    } else {
+      ++p;
     }
   }
-  return re.empty();
+  return n;
 }
+
+// A repetition count "{n}", "{n,}", "{n,m}" or "{,m}" at re[p]: its end and
+// whether it allows more than zero times. Nothing when it is no count (the
+// brace is then a character).
+bool read_count(const std::string& re, std::size_t p, std::size_t& end, bool& more_than_zero) {
+  std::size_t q = p + 1;
+  const std::size_t n = re.size();
+  auto number = [&](std::string& digits) {
+    while (q < n && is_digit(re[q])) digits += re[q++];
+  };
+  std::string low, high;
+  number(low);
+  bool comma = false;
+  if (q < n && re[q] == ',') {
+    comma = true;
+    ++q;
+    number(high);
+  }
+  if (q >= n || re[q] != '}' || (low.empty() && high.empty())) return false;
+  end = q + 1;
+  auto positive = [](const std::string& d) { return d.find_first_not_of('0') != std::string::npos; };
+  more_than_zero = comma ? high.empty() || positive(high) : positive(low);
+  return true;
+}
+
+}  // namespace
+
+bool matches_only_empty(const std::string& re) {
+  const std::size_t n = re.size();
+  std::vector<group_state> groups(1);
+  // The piece just read, which a quantifier after it may still change.
+  bool piece = false, piece_takes = false;
+  auto end_piece = [&] {
+    if (piece && piece_takes) groups.back().current = true;
+    piece = false;
+  };
+  auto read_piece = [&](bool takes) {
+    end_piece();
+    piece = true;
+    piece_takes = takes;
+  };
+  std::size_t p = 0;
+  while (p < n) {
+    group_state& g = groups.back();
+    const char c = re[p];
+    if (g.spacing && is_space(c)) {
+      ++p;
+    } else if (g.spacing && c == '#') {
+      p = re.find('\n', p);
+      if (p == std::string::npos) p = n;
+    } else if (c == '*' || c == '+' || c == '?') {
+      // A quantifier, or the lazy or possessive mark after one.
+      ++p;
+    } else if (c == '{') {
+      std::size_t end;
+      bool more;
+      if (read_count(re, p, end, more)) {
+        if (!more) piece_takes = false;
+        p = end;
+      } else {
+        read_piece(true);
+        ++p;
+      }
+    } else if (c == '|') {
+      end_piece();
+      g.some = g.some || g.current;
+      g.current = false;
+      ++p;
+    } else if (c == ')' && groups.size() > 1) {
+      end_piece();
+      const bool takes = !g.lookaround && (g.some || g.current);
+      groups.pop_back();
+      read_piece(takes);
+      ++p;
+    } else if (c == '(' && re.compare(p, 3, "(?#") == 0) {
+      p = re.find(')', p);
+      p = p == std::string::npos ? n : p + 1;
+    } else if (c == '(') {
+      end_piece();
+      group_state inner;
+      inner.spacing = g.spacing;
+      inner.quoting = g.quoting;
+      std::size_t q = p + 1;
+      if (q < n && re[q] == '?') {
+        ++q;
+        if (re.compare(q, 1, "=") == 0 || re.compare(q, 1, "!") == 0 ||
+            re.compare(q, 2, "<=") == 0 || re.compare(q, 2, "<!") == 0) {
+          inner.lookaround = true;
+        } else {
+          // Modifiers: "(?x-i:" opens a group, "(?x)" sets them for the
+          // rest of the group it stands in.
+          bool on = true;
+          group_state modes = inner;
+          std::size_t m = q;
+          for (; m < n && (std::isalpha(static_cast<unsigned char>(re[m])) || re[m] == '-'); ++m) {
+            if (re[m] == '-') on = false;
+            if (re[m] == 'x') modes.spacing = on;
+            if (re[m] == 'q') modes.quoting = on;
+          }
+          if (m < n && re[m] == ')') {
+            g.spacing = modes.spacing;
+            g.quoting = modes.quoting;
+            p = m + 1;
+            continue;
+          }
+          if (m < n && re[m] == ':') {
+            inner = modes;
+            q = m + 1;
+          } else {
+            // A named group, an atomic group, RE/flex's (?^...): whatever
+            // it is, it is taken to consume.
+            inner.current = true;
+          }
+        }
+      }
+      groups.push_back(inner);
+      p = q;
+    } else if (c == '[') {
+      read_piece(true);
+      p = class_end(re, p);
+    } else if (c == '^' || c == '$') {
+      read_piece(false);
+      ++p;
+    } else if (c == '"' && g.quoting) {
+      std::size_t q = p + 1;
+      while (q < n && re[q] != '"') q += re[q] == '\\' ? 2 : 1;
+      read_piece(std::min(q, n) > p + 1);
+      p = std::min(q + 1, n);
+    } else if (c == '\\' && p + 1 < n) {
+      const char d = re[p + 1];
+      if (d == 'Q') {
+        std::size_t end = re.find("\\E", p + 2);
+        if (end == std::string::npos) end = n;
+        read_piece(end > p + 2);
+        p = std::min(end + 2, n);
+        continue;
+      }
+      static const std::string anchors = "bB<>yAzZ`'ijk";
+      read_piece(anchors.find(d) == std::string::npos);
+      p += 2;
+      if ((d == 'x' || d == 'u' || d == 'p' || d == 'P') && p < n && re[p] == '{') {
+        const std::size_t end = re.find('}', p);
+        p = end == std::string::npos ? n : end + 1;
+      }
+    } else {
+      read_piece(true);
+      ++p;
+    }
+  }
+  end_piece();
+  // Groups left open (the library refuses those) count as they stand.
+  bool takes = false;
+  for (const group_state& g : groups) takes = takes || (!g.lookaround && (g.some || g.current));
+  return !takes;
+}
+
+namespace {
 
 class pattern_checker {
  public:
@@ -54,34 +297,30 @@ class pattern_checker {
   void define(const std::string& name, const std::string& text, std::size_t pos, YYLTYPE* loc) {
     // The scanner generator takes a name once.
     if (named_.count(name)) yyerror(loc, "Redefined named pattern " + name);
-    lexgen::FragmentPtr f = translate(text, pos, false, loc);
-    compile(expand(*f, loc), loc);
+    std::string lex_text;
+    lexgen::FragmentPtr f = translate(text, pos, false, lex_text, loc);
+    const std::string re = expand(*f, loc);
+    if (matches_only_empty(re)) yyerror(loc, "Empty pattern");
+    library_.name(name, compile(lex_text, re, false, loc));
     named_[name] = f;
   }
 
-  // A rule's pattern as the ".lex" writes it.
+  // A rule's pattern as the ".lex" writes it, compiled as one alternative
+  // among the rules of its start state.
   void rule(const std::string& written, YYLTYPE* loc) {
-    lexgen::FragmentPtr f = translate(written, 0, true, loc);
+    std::string lex_text;
+    lexgen::FragmentPtr f = translate(written, 0, true, lex_text, loc);
     const std::string re = expand(*f, loc);
-    if (is_empty_regex(re)) yyerror(loc, "Empty pattern");
-    // Among the rules of its start state the pattern is one alternative,
-    // which the run-time library refuses when it is bad or empty: empty
-    // when the pattern alone compiles, as one made only of a comment
-    // "(?#...)", an empty "\Q\E" or "(?i:)" does.
-    try {
-      reflex::Pattern alternative(prefix() + "(" + re + ")|x");
-    } catch (const std::bad_alloc&) {
-      throw;  // no fault of the pattern
-    } catch (const std::exception&) {
-      compile(re, loc);
-      yyerror(loc, "Empty pattern");
-    }
+    if (matches_only_empty(re)) yyerror(loc, "Empty pattern");
+    compile(lex_text, re, true, loc);
   }
 
  private:
   // The pattern from text[pos] to the end of the text, which must be all of
-  // it: what a blank leaves over would be read as the rule's action.
-  lexgen::FragmentPtr translate(const std::string& text, std::size_t pos, bool rule, YYLTYPE* loc) {
+  // it: what a blank leaves over would be read as the rule's action. The
+  // pattern's own text goes to lex_text.
+  lexgen::FragmentPtr translate(const std::string& text, std::size_t pos, bool rule,
+                                std::string& lex_text, YYLTYPE* loc) {
     lexgen::FragmentPtr f;
     const std::size_t start = pos;
     try {
@@ -89,8 +328,9 @@ class pattern_checker {
     } catch (const lexgen::LexError& e) {
       yyerror(loc, std::string("Bad pattern: ") + e.what());
     }
+    lex_text = text.substr(start, pos - start);
     if (text.find_first_not_of(" \t", pos) != std::string::npos)
-      yyerror(loc, "Bad pattern: a blank ends it after " + text.substr(start, pos - start));
+      yyerror(loc, "Bad pattern: a blank ends it after " + lex_text);
     return f;
   }
 
@@ -103,21 +343,28 @@ class pattern_checker {
     return std::string();
   }
 
-  // Compiled with the flags that the scanner generator puts in front of the
-  // rules of a start state.
-  void compile(const std::string& re, YYLTYPE* loc) {
+  // The pattern (its lex-level text and its translation `re`) compiled by
+  // the run-time library with the flags that the scanner generator puts in
+  // front of the rules of a start state, alone or as one of its
+  // alternatives; the library's form of the pattern is returned.
+  std::string compile(const std::string& lex_text, const std::string& re, bool alternative,
+                      YYLTYPE* loc) {
     try {
-      reflex::Pattern pattern(prefix() + "(" + re + ")");
+      const std::string regex = library_.regex(lex_text, re);
+      library_.compile(prefix() + "(" + regex + (alternative ? ")|x" : ")"));
+      return regex;
     } catch (const std::bad_alloc&) {
-      throw;
+      throw;  // no fault of the pattern
     } catch (const std::exception& e) {
       yyerror(loc, "Bad pattern: " + problem_of(e));
     }
+    return std::string();
   }
 
   static std::string prefix() { return case_flag ? "(?mi)" : "(?m)"; }
 
   lexgen::NamedPatterns named_;
+  runtime_library library_;
 };
 
 // The "%code lex" blocks as the ".lex" carries them. Writing them has one

@@ -7,6 +7,7 @@
 #include "names.hpp"
 #include "options.hpp"
 #include "pattern.hpp"
+#include "patterns.hpp"
 #include "tables.hpp"
 #include "writer_parts.hpp"
 #include "writers.hpp"
@@ -183,6 +184,20 @@ TEST(LexPatterns, LiteralsMatchTheirText) {
     EXPECT_EQ(m.scan(), 1u) << literal << " as " << re;
     EXPECT_EQ(m.str(), text) << literal << " as " << re;
   }
+}
+
+// A pattern is empty by what it can match, however it is spelt.
+TEST(LexPatterns, EmptyByWhatTheyMatch) {
+  for (const char* re :
+       {"", "(?:)", "(?:)*", "((?:)){2}", "(?i:)(?i:)", "$", "^\\b\\y", "\\<\\>\\A\\z", "a{0}",
+        "(a|b){0,0}", "x{,0}", "(?:a)?{0}", "(?=a)", "(?:(?:))(?=a)", "((?!a)|$)", "(?#x)", "\\Q\\E",
+        "(?x) \t# only a comment", "(?x: (a){0} )", "(?q:\"\")"})
+    EXPECT_TRUE(matches_only_empty(re)) << re;
+  for (const char* re :
+       {"a", "a*", "(?:)a", "a|(?:)", "a(?=b)", "a{0}b", "a{0,1}", "x{0,}", "[]a]", "[^\\]]",
+        "[[:alpha:]]", "\\Qa\\E", "\\ ", " ", "#", "(?x)\\ ", "(?x: a)", "(?x: #c\n a)", "(?i)a",
+        "\\x{41}", "\\p{L}", "\"\"", "(?q:\"a\")", "(?<n>)", "(?^a)", ")", "{"})
+    EXPECT_FALSE(matches_only_empty(re)) << re;
 }
 
 TEST(LexPatterns, RawStringsAreWrittenAsTheirBody) {

@@ -169,7 +169,6 @@ TEST(Diagnostics, FatalWithPositionAndStatus) {
       // Patterns as the scanner generator reads them from the ".lex", named
       // patterns pasted in; those of "%code lex" at their line.
       {"%%\n\"\" ?t?\n%%\ns = ?t? ;\n", ":2:6: Empty pattern\n"},
-      {"%%\nx ;\n(\"\"|a) ?t?\n%%\ns = ?t? ;\n", ":3:10: Bad pattern: empty alternative: write (a)? rather than (a|)\n"},
       {"%%\n[a- ?t?\n%%\ns = ?t? ;\n", ":2:7: Bad pattern: unterminated character class in pattern\n"},
       {"%%\n<ST>(ab ?t?\n%%\ns = ?t? ;\n", ":2:11: Bad pattern: unbalanced ( in pattern\n"},
       {"%%\na/b/c ?t?\n%%\ns = ?t? ;\n", ":2:9: Bad pattern: trailing context used twice\n"},
@@ -179,9 +178,17 @@ TEST(Diagnostics, FatalWithPositionAndStatus) {
        ":4:1: Bad pattern: unbalanced ( in pattern\n"},
       {"%code lex %{ D [0-9] %}\nE {D}\n%%\n{E}{F} ?t?\n%%\ns = ?t? ;\n",
        ":4:10: Bad pattern: undefined named pattern {F}\n"},
-      // Nothing but an empty alternative among the others of its state.
+      // Patterns that can match no text but the empty one, however spelt.
       {"%%\n(?#x) ?t?\n%%\ns = ?t? ;\n", ":2:9: Empty pattern\n"},
       {"%%\n\\Q\\E ?t?\n%%\ns = ?t? ;\n", ":2:8: Empty pattern\n"},
+      {"%%\n\"\"* ;\n\"\"? ;\n", ":2:5: Empty pattern\n"},
+      {"%%\nx ;\n(\"\"){2} ;\n", ":3:9: Empty pattern\n"},
+      {"%%\n(?i:)(?i:) ?t?\n%%\ns = ?t? ;\n", ":2:14: Empty pattern\n"},
+      {"%%\n<AB>$ ;\n", ":2:7: Empty pattern\n"},
+      {"%%\n^\\b(?=x) ;\n", ":2:10: Empty pattern\n"},
+      {"%%\na{0} ;\n", ":2:6: Empty pattern\n"},
+      {"%%\n\"\"/a ;\n", ":2:6: Empty pattern\n"},
+      {"D a{0,0}\n%%\n{D}x ;\n", ":1:9: Empty pattern\n"},
       // Names that the ".lex" would define twice.
       {"%code lex %{ D [a-z] %}\nD [0-9]\n%%\n{D} ?t?\n%%\ns = ?t? ;\n",
        ":2:8: Redefined named pattern D\n"},
@@ -209,6 +216,7 @@ TEST(Diagnostics, FatalWithPositionAndStatus) {
 TEST(Diagnostics, PatternsTheRunTimeRefuses) {
   const Diagnostic cases[] = {
       {"%%\n[z-a] ?t?\n%%\ns = ?t? ;\n", ":2:9: Bad pattern: "},
+      {"%%\nx ;\n(\"\"|a) ?t?\n%%\ns = ?t? ;\n", ":3:10: Bad pattern: "},
       {"%option case-insensitive\n%%\na{3,1} ?t?\n%%\ns = ?t? ;\n", ":3:10: Bad pattern: "},
       {"D [0-9]\nE a{2,1}\n%%\n{D} ?t?\n%%\ns = ?t? ;\n", ":2:9: Bad pattern: "},
   };
