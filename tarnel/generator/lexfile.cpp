@@ -155,6 +155,14 @@ std::vector<std::string> lex_code_blocks() {
   return texts;
 }
 
+std::string token_of(const symbolinfo& info) {
+  if (info.uid > 0) return std::to_string(info.uid);
+  const std::string& quoted = info.altname;
+  const std::string text = decode_string(quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : "");
+  const unsigned char c = text.size() == 1 ? static_cast<unsigned char>(text[0]) : 0;
+  return c >= 0x80 ? std::to_string(c) : quoted;
+}
+
 int member_of(const std::string& type) {
   if (empty_type(type)) return 0;
   auto it = union_fields.find(type);

@@ -289,4 +289,14 @@ TEST(GeneratedPlain, CodeOnlyRepetitions) {
             std::string::npos);
 }
 
+// One-byte literals above 0x7f among other bytes above 0x7f: every item of
+// the input is read, those after the literals included.
+TEST(GeneratedBytes, LiteralsAboveAsciiDoNotEndTheInput) {
+  RunResult r = run_program(BYTES_READER, {}, E2E_DIR, "\xc3\xa9 1\xe9" "2 \xe9\xc3\xa9\x80" "3 \xff \xc3\xa9 7\n", true);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "word of 2 bytes\n1\nseparator 233\n2\nseparator 233\nword of 2 bytes\nseparator 128\n"
+                   "3\nmark 255\nword of 2 bytes\n7\n");
+  EXPECT_EQ(r.err, "");
+}
+
 }  // namespace
