@@ -229,6 +229,31 @@ bool own_domain(const domaininfo& domain) {
 
 bool node_locations() { return locations_flag == 2 && using_list.empty() && !ast_flag; }
 
+std::string header_name_problem(const std::string& name) {
+  // The other files include the header by its name, which no quote or line
+  // break of a #include line may hold (the compiler ends the line at a
+  // carriage return too).
+  const std::string header = header_include(name);
+  if (header.find_first_of("\"\n\r") != std::string::npos)
+    return "Output file " + header + " can't be named in #include";
+  // The guard of a header that the generated program includes would make
+  // this header skip it, or it this header. They are the tree runtime's and
+  // those of the scanner's run-time library: lexgen's and RE/flex's begin
+  // with REFLEX_ but RE/flex's reflex/simd.h; the C++ and C libraries' are
+  // names reserved to them (a test compares this with the guards that the
+  // headers of a generated program define).
+  const std::string guard = guard_name(name);
+  if (guard == "ASTTYPES_H" || guard == "SIMD_H" || guard.compare(0, 7, "REFLEX_") == 0)
+    return "Base name " + name + " gives the header guard " + guard + " of a run-time header";
+  // Standard input's _H, which none of them uses, is kept.
+  const bool reserved = (guard[0] == '_' && guard[1] >= 'A' && guard[1] <= 'Z' && guard != "_H") ||
+                        guard.find("__") != std::string::npos;
+  if (reserved)
+    return "Base name " + name + " gives the header guard " + guard +
+           ", a name reserved to the compiler and its library";
+  return "";
+}
+
 std::string header_include(const std::string& name) {
   const std::string path = output_path(name, ".hpp");
   const std::size_t slash = path.find_last_of("/\\");

@@ -52,6 +52,11 @@ std::string header_include(const std::string& name);
 // The include guard of the generated header of base name `name`: the name
 // upper-cased, with "_H" after it.
 std::string guard_name(const std::string& name);
+// Why the generated header of base name `name` could not be written as it
+// is, "" when it can: the other files could not include it by its name, or
+// its guard is one of a header that the generated program includes, or a
+// name reserved to the compiler and its library.
+std::string header_name_problem(const std::string& name);
 
 // Writes fixed lines, each followed by a newline.
 inline void write_lines(std::ostream& out, std::initializer_list<const char*> lines) {

@@ -6,9 +6,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "run_tarnel.hpp"
 
@@ -248,6 +252,36 @@ TEST(GeneratedFiles, NamesGuardAndLineDirectives) {
   // With a visitor's bodies after the code section.
   const std::string lists_cpp = std::string(GENERATED_DIR) + "/e2e_lists/lists.cpp";
   EXPECT_EQ(wrong_own_line(read_file(lists_cpp), lists_cpp), "");
+}
+
+// No base name gives its header the guard of a header that a generated
+// program includes: tarnel refuses every macro ending in _H that the calc
+// reader's files define with the scanners' run-time library of this build
+// (as the compiler lists them), calc.hpp's own guard left out.
+TEST(GeneratedFiles, NoBaseNameTakesTheGuardOfAnIncludedHeader) {
+  const std::string gen = std::string(GENERATED_DIR) + "/e2e_calc";
+  std::set<std::string> guards;
+  const std::regex define("#define ([A-Za-z0-9_]+_H)( .*)?");
+  for (const std::string& source : {gen + "/calc.cpp", gen + "/calc.grm.cpp", std::string(CALC_SCANNER)}) {
+    RunResult r = run_program(CXX_COMPILER, {"-std=c++17", "-dM", "-E", "-I" + gen,
+                                             "-I" SCANNER_INCLUDE_DIR, source}, gen);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);)
+      if (std::regex_match(line, m, define) && m[1] != "CALC_H") guards.insert(m[1]);
+  }
+  EXPECT_GE(guards.size(), 5u);
+  const std::string dir = temp_dir();
+  for (const std::string& guard : guards) {
+    std::string base = guard.substr(0, guard.size() - 2);
+    for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    write_file(dir + "/" + base + ".tn", "%%\na ;\n");
+    RunResult r = run_program(TARNEL_EXE, {base + ".tn"}, dir);
+    EXPECT_EQ(r.status, 1) << guard;
+    EXPECT_NE(r.err.find("gives the header guard " + guard), std::string::npos) << r.err;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A reader whose tree is another description's (%using exprtree): built

@@ -305,13 +305,22 @@ TEST(OutputFiles, HeaderNameAndGuard) {
   r = tarnel({"-oq\""}, "%%\na ;\n", dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Output file q\".hpp can't be named in #include\n");
-  // A guard of the tree runtime or of the scanner's run-time headers.
-  for (const char* name : {"asttypes", "AstTypes", "reflex-input"}) {
+  // A carriage return ends the #include line; a guard of the tree runtime
+  // or of the scanner's run-time headers; a name reserved to the compiler.
+  const std::pair<const char*, const char*> refused[] = {
+      {"q\rx", "Output file q\rx.hpp can't be named in #include\n"},
+      {"asttypes", "Base name asttypes gives the header guard ASTTYPES_H of a run-time header\n"},
+      {"AstTypes", "Base name AstTypes gives the header guard ASTTYPES_H of a run-time header\n"},
+      {"reflex-input", "Base name reflex-input gives the header guard REFLEX_INPUT_H of a run-time header\n"},
+      {"simd", "Base name simd gives the header guard SIMD_H of a run-time header\n"},
+      {"_stdio", "Base name _stdio gives the header guard _STDIO_H, a name reserved to the compiler and its library\n"},
+      {"x-_y", "Base name x-_y gives the header guard X__Y_H, a name reserved to the compiler and its library\n"},
+  };
+  for (const auto& [name, err] : refused) {
     write_file(dir + "/" + name + ".tn", "%%\na ;\n");
     r = tarnel({std::string(name) + ".tn"}, "", dir);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Base name " + std::string(name) + " gives the header guard " +
-                         (name[0] == 'r' ? "REFLEX_INPUT_H" : "ASTTYPES_H") + " of a run-time header\n");
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.err, err);
     std::remove((dir + "/" + name + ".tn").c_str());
   }
   EXPECT_EQ(names_in(dir), (std::set<std::string>{"q\"x.tn"}));
