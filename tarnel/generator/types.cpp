@@ -15,6 +15,7 @@
 #include "options.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
+#include "writer_parts.hpp"
 
 std::string linked_symbol;
 
@@ -451,7 +452,10 @@ void collect_results() {
     const std::vector<std::string>& types = entry.second.node_types;
     for (const std::string& u : types) {
       if (empty_type(u)) {
-        if (undefined.empty()) undefined = entry.first;
+        // A kind of a used tree (%using) is declared in its header, which
+        // the compiler checks the arguments against: its fields may stay
+        // untyped here, as those of a term nested in another's argument.
+        if (undefined.empty() && own_kind(entry.second)) undefined = entry.first;
         continue;
       }
       if (ends_with_mark(u)) usevalue_flag = 1;

@@ -292,9 +292,9 @@ TEST(GeneratedUsing, BuildsTheUsedTree) {
   auto sums = [](const std::vector<std::string>& args, const std::string& input) {
     return run_program(SUMS_READER, args, E2E_DIR, input, true);
   };
-  RunResult r = sums({}, "a = 1 + 2;\nb = -(3 + 4) + 1;\nend here\n");
+  RunResult r = sums({}, "a = 1 + 2;\nb = -(3 + 4) + 1;\nc = 5 - 2 - 1;\nend here\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "a = 3\nb = -6\n");
+  EXPECT_EQ(r.out, "a = 3\nb = -6\nc = 2\n");
   // A byte-order mark at the start of a file is skipped.
   write_file(std::string(GENERATED_DIR) + "/bom.in", "\xef\xbb\xbf" "c = 4;");
   r = sums({std::string(GENERATED_DIR) + "/bom.in"}, "");
