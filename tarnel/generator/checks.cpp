@@ -1,6 +1,5 @@
 #include "checks.hpp"
 
-#include <iostream>
 #include <set>
 #include <string>
 
@@ -24,8 +23,8 @@ bool is_bison_name(const std::string& name) {
 }  // namespace
 
 bool is_reserved_state_name(const std::string& name) {
-  static const std::set<std::string> names = {
-      // C++ keywords, alternative tokens included.
+  // C++ keywords, alternative tokens included.
+  static const std::set<std::string> keywords = {
       "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break",
       "case", "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept",
       "const", "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await",
@@ -36,13 +35,23 @@ bool is_reserved_state_name(const std::string& name) {
       "reinterpret_cast", "requires", "return", "short", "signed", "sizeof", "static",
       "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local",
       "throw", "true", "try", "typedef", "typeid", "typename", "union", "unsigned", "using",
-      "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+      "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
+  // Names with a double underscore, or an underscore and a capital letter
+  // first, belong to the compiler and its library; those beginning with yy
+  // or YY to the scanner and the parser (yytext, YY_START, yylval, ...).
+  if (name.find("__") != std::string::npos) return true;
+  if (name.compare(0, 2, "yy") == 0 || name.compare(0, 2, "YY") == 0) return true;
+  if (name.size() > 1 && name[0] == '_' && name[1] >= 'A' && name[1] <= 'Z') return true;
+  return keywords.count(name) != 0;
+}
+
+bool is_reserved_lex_code_state_name(const std::string& name) {
+  static const std::set<std::string> names = {
       // Macros of the C library headers that a scanner includes.
       "NULL", "offsetof", "EOF", "BUFSIZ", "FILENAME_MAX", "FOPEN_MAX", "L_tmpnam", "TMP_MAX",
       "SEEK_SET", "SEEK_CUR", "SEEK_END", "stdin", "stdout", "stderr", "EXIT_SUCCESS",
       "EXIT_FAILURE", "RAND_MAX", "MB_CUR_MAX", "errno", "EDOM", "ERANGE", "EILSEQ", "assert",
-      // Macros that the scanner's run-time headers define for actions (and
-      // those beginning with yy or YY, below).
+      // Macros that the scanner's run-time headers define for actions.
       "BEGIN", "ECHO",
       // Members of the lexer class, which hide a state's name in the
       // actions that switch to it (RE/flex's, which lexgen's has too).
@@ -54,14 +63,8 @@ bool is_reserved_state_name(const std::string& name) {
       "filenames", "activefile",
       // Namespaces of the library, the scanner's run-time and the tree.
       "std", "reflex", "ast"};
-  // Names with a double underscore, or an underscore and a capital letter
-  // first, belong to the compiler and its library; those beginning with yy
-  // or YY to the scanner and the parser (yylex, YYSTYPE, yyFlexLexer, ...),
-  // and those ending in "_" to the lexer class's fields.
-  if (name.find("__") != std::string::npos || name.back() == '_') return true;
-  if (name.compare(0, 2, "yy") == 0 || name.compare(0, 2, "YY") == 0) return true;
-  if (name.size() > 1 && name[0] == '_' && name[1] >= 'A' && name[1] <= 'Z') return true;
-  return names.count(name) != 0;
+  // Those ending in "_" belong to the lexer class's fields.
+  return is_reserved_state_name(name) || name.back() == '_' || names.count(name) != 0;
 }
 
 void collect_defsymbols(ast::List<ast::Grule_domain*> grm) {
@@ -105,12 +108,7 @@ void collect_states(ast::List<ast::Lrule_domain*> lex) {
         if (state == "*" || state == "INITIAL") continue;
         if (is_reserved_state_name(state))
           yyerror(&r->yyloc, "Start state " + state + " is a reserved name");
-        if (!lex_states.insert(state).second) continue;
-        // RE/flex defines a macro for each start state, and a one-letter
-        // macro breaks the headers that come after it.
-        if (state.size() == 1)
-          std::cerr << "Warning: start state " << state
-                    << " is one letter long, which breaks the scanner with RE/flex" << std::endl;
+        lex_states.insert(state);
       }
     } else if (auto init = dynamic_cast<ast::lexinit_node*>(l)) {
       lexinitcode = init->f1_;

@@ -1,6 +1,10 @@
 // The ".lex" writer: the RE/flex description of the described language's
 // scanner, driven by the Bison parser through the bison-bridge interface.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <sstream>
 
 #include "actions.hpp"
@@ -36,8 +40,8 @@ std::string text_value(const std::string& type, int member) {
   return "";
 }
 
-// The start states of a rule: "<", `lead` (when given) and the names,
-// separated by ",", then ">".
+// The start states of a rule: "<", `lead` (when given) and the names as
+// the ".lex" declares them, separated by ",", then ">".
 template <typename Names>
 void write_states_prefix(std::ostream& out, const Names& names, const char* lead = nullptr) {
   out << "<";
@@ -49,9 +53,95 @@ void write_states_prefix(std::ostream& out, const Names& names, const char* lead
   for (const std::string& s : names) {
     if (!first) out << ",";
     first = false;
-    out << s;
+    out << lex_state_name(s);
   }
   out << ">";
+}
+
+bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
+
+// The last character before `at` in `text` that is no blank or line break,
+// with the one before it; '\0' for none.
+std::pair<char, char> before(const std::string& text, std::size_t at) {
+  while (at > 0 && std::isspace(static_cast<unsigned char>(text[at - 1]))) --at;
+  return {at > 0 ? text[at - 1] : '\0', at > 1 ? text[at - 2] : '\0'};
+}
+
+// The same after `at`: the first character and the one after it.
+std::pair<char, char> after(const std::string& text, std::size_t at) {
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  return {at < text.size() ? text[at] : '\0', at + 1 < text.size() ? text[at + 1] : '\0'};
+}
+
+// Where the literal that opens at code[p] (a quote) ends: after its closing
+// quote, or at the end of the line.
+std::size_t literal_end(const std::string& code, std::size_t p) {
+  const char quote = code[p];
+  for (++p; p < code.size() && code[p] != quote && code[p] != '\n'; ++p)
+    if (code[p] == '\\') ++p;
+  return std::min(p + 1, code.size());
+}
+
+// Scanner code with the start states of the rules named as the ".lex"
+// declares them: every identifier that is a state's name, unless it is a
+// member (after ".", "->" or "::"), a call (before "(") or a scope (before
+// "::"). Literals, comments and preprocessor lines are left as they stand.
+std::string rename_states(const std::string& code) {
+  if (lex_states.empty()) return code;
+  std::string out;
+  const std::size_t n = code.size();
+  bool line_start = true;  // nothing but blanks since the last line break
+  for (std::size_t p = 0; p < n;) {
+    const char c = code[p];
+    const char next = p + 1 < n ? code[p + 1] : '\0';
+    std::size_t end = p + 1;
+    if (line_start && c == '#') {
+      end = code.find('\n', p);
+    } else if (c == '/' && next == '/') {
+      end = code.find('\n', p);
+    } else if (c == '/' && next == '*') {
+      end = code.find("*/", p + 2);
+      if (end != std::string::npos) end += 2;
+    } else if (c == '"' || c == '\'') {
+      end = literal_end(code, p);
+    } else if (c >= '0' && c <= '9') {
+      // A number, suffixes and digit separators included.
+      while (end < n && (is_name_char(code[end]) || code[end] == '.' || code[end] == '\'' ||
+                         ((code[end] == '+' || code[end] == '-') &&
+                          std::strchr("eEpP", code[end - 1]))))
+        ++end;
+    } else if (is_name_start(c)) {
+      while (end < n && is_name_char(code[end])) ++end;
+      const std::string word = code.substr(p, end - p);
+      if (end < n && code[end] == '"' && word.back() == 'R') {
+        // A raw string literal: R"delimiter( ... )delimiter".
+        const std::size_t open = code.find('(', end);
+        const std::string close =
+            open == std::string::npos ? "" : ")" + code.substr(end + 1, open - end - 1) + "\"";
+        const std::size_t at = close.empty() ? std::string::npos : code.find(close, open);
+        end = at == std::string::npos ? n : at + close.size();
+      } else if (lex_states.count(word)) {
+        const auto [b1, b2] = before(out, out.size());
+        const auto [a1, a2] = after(code, end);
+        const bool member = b1 == '.' || (b1 == '>' && b2 == '-') || (b1 == ':' && b2 == ':');
+        if (!member && a1 != '(' && !(a1 == ':' && a2 == ':')) {
+          out += lex_state_name(word);
+          p = end;
+          line_start = false;
+          continue;
+        }
+      }
+    }
+    if (end == std::string::npos || end > n) end = n;
+    out.append(code, p, end - p);
+    if (c == '\n' || (end > p && code[end - 1] == '\n'))
+      line_start = true;
+    else if (c != ' ' && c != '\t')
+      line_start = false;
+    p = end;
+  }
+  return out;
 }
 
 void write_terminal_action(std::ostream& out, ast::lterm_node* action) {
@@ -72,8 +162,9 @@ void write_terminal_action(std::ostream& out, ast::lterm_node* action) {
                 value->yyloc.first.column - static_cast<int>(field.size()));
       out << field;
       gen_mode = 1;
-      gen_code(out, value, 0);
-      out << "; ";
+      std::ostringstream term;
+      gen_code(term, value, 0);
+      out << rename_states(term.str()) << "; ";
     } else {
       const std::string store = text_value(info.type, member);
       if (!store.empty()) out << " " << store;
@@ -89,9 +180,9 @@ void write_code_action(std::ostream& out, ast::lcode_node* action) {
   return_field = 0;
   find_return_field(action->f1_);
   gen_mode = 1;
-  out << "{";
-  gen_code_line(out, action->f1_, 0, 0);
-  out << "\t}\n";
+  std::ostringstream code;
+  gen_code_line(code, action->f1_, 0, 0);
+  out << "{" << rename_states(code.str()) << "\t}\n";
 }
 
 // Whether the scan itself must zero the token value. The parser keeps the
@@ -107,8 +198,9 @@ void write_init_block(std::ostream& out) {
   if (clears_value()) out << "\tyyclear_attr(yylval);\n";
   gen_mode = 0;
   // The scanner generator ends the block only at a "%}" that begins a line.
-  gen_code_section(out, lexinitcode, true);
-  out << "%}\n";
+  std::ostringstream code;
+  gen_code_section(code, lexinitcode, true);
+  out << rename_states(code.str()) << "%}\n";
 }
 
 void write_literal_rules(std::ostream& out) {
@@ -132,8 +224,22 @@ void write_default_rule(std::ostream& out) {
     out << "return " << literal_of_match << ";\n";
 }
 
+// The "%code lex" blocks, states renamed in the lines of C++ code.
 void write_lex_code(std::ostream& out) {
-  for (const std::string& text : lex_code_blocks()) out << text;
+  lex_code_reader reader;
+  for (const std::string& text : lex_code_blocks()) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      const lex_code_reader::kind kind = reader.next(line);
+      if (kind == lex_code_reader::code) {
+        line = rename_states(line);
+      } else if (kind == lex_code_reader::block_start) {
+        const std::size_t brace = line.find('{') + 1;
+        line = line.substr(0, brace) + rename_states(line.substr(brace));
+      }
+      out << line << (lines.eof() ? "" : "\n");
+    }
+  }
 }
 
 // Bytes written as \xNN: the high half, the angle brackets (start-condition
@@ -141,6 +247,32 @@ void write_lex_code(std::ostream& out) {
 bool is_hex_escaped(unsigned char c) { return c >= 127 || c == '<' || c == '>' || c < ' '; }
 
 }  // namespace
+
+std::string lex_state_name(const std::string& state) {
+  return state == "INITIAL" || state == "*" ? state : "yystate_" + state;
+}
+
+lex_code_reader::kind lex_code_reader::next(const std::string& line) {
+  if (line.empty()) return other;
+  if (in_block_) {
+    in_block_ = line.compare(0, 2, "%}") != 0;
+    return in_block_ ? code : block_end;
+  }
+  if (in_comment_) {
+    in_comment_ = line.find("*/") == std::string::npos;
+    return comment;
+  }
+  if (line.compare(0, 2, "/*") == 0) {
+    in_comment_ = line.find("*/", 2) == std::string::npos;
+    return comment;
+  }
+  if (line[0] == '%') {
+    // "%{", "%top{", "%class {", "%init{" open a block of code.
+    in_block_ = line.find('{') != std::string::npos;
+    return in_block_ ? block_start : directive;
+  }
+  return line[0] == ' ' || line[0] == '\t' ? code : definition;
+}
 
 std::vector<std::string> lex_code_blocks() {
   std::vector<std::string> texts;
@@ -199,7 +331,7 @@ void create_lexfile(std::ostream& out, const std::string& name, ast::List<ast::L
 
   if (!lex_states.empty()) {
     out << "%x";
-    for (const std::string& s : lex_states) out << " " << s;
+    for (const std::string& s : lex_states) out << " " << lex_state_name(s);
     out << "\n";
   }
   for (const lexdefinfo& def : lexdefs) {

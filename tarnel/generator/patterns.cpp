@@ -398,8 +398,7 @@ bool is_directive(const std::string& line, const char* word) {
 void define_lex_code_patterns(pattern_checker& checker) {
   std::set<std::string> states = lex_states;
   states.insert("INITIAL");
-  bool in_block = false;
-  bool in_comment = false;
+  lex_code_reader reader;
   const std::vector<std::string> texts = lex_code_texts();
   for (std::size_t b = 0; b < texts.size(); ++b) {
     if (!lexcode_blocks[b]) continue;
@@ -410,26 +409,15 @@ void define_lex_code_patterns(pattern_checker& checker) {
       const int l = first->yyloc.first.line + k;
       const int c = k == 0 ? first->yyloc.first.column : 1;
       YYLTYPE loc(l, c, l, c);
-      if (line.empty()) {
-        continue;
-      } else if (in_block) {
-        in_block = line.compare(0, 2, "%}") != 0;
-      } else if (in_comment) {
-        in_comment = line.find("*/") == std::string::npos;
-      } else if (line.compare(0, 2, "/*") == 0) {
-        in_comment = line.find("*/", 2) == std::string::npos;
-      } else if (line[0] == '%') {
-        if (is_directive(line, "%x") || is_directive(line, "%s")) {
-          std::istringstream names(line.substr(2));
-          for (std::string name; names >> name;) {
-            if (is_reserved_state_name(name))
-              yyerror(&loc, "Start state " + name + " is a reserved name");
-            if (!states.insert(name).second) yyerror(&loc, "Redefined start state " + name);
-          }
+      const lex_code_reader::kind kind = reader.next(line);
+      if (kind == lex_code_reader::directive && (is_directive(line, "%x") || is_directive(line, "%s"))) {
+        std::istringstream names(line.substr(2));
+        for (std::string name; names >> name;) {
+          if (is_reserved_lex_code_state_name(name))
+            yyerror(&loc, "Start state " + name + " is a reserved name");
+          if (!states.insert(name).second) yyerror(&loc, "Redefined start state " + name);
         }
-        // "%{", "%top{", "%class {", "%init{" open a block of code.
-        in_block = line.find('{') != std::string::npos;
-      } else if (lexgen::is_name_start(line[0])) {
+      } else if (kind == lex_code_reader::definition && lexgen::is_name_start(line[0])) {
         std::size_t p = 0;
         while (p < line.size() && lexgen::is_name_char(line[p])) ++p;
         if (p == line.size() || !is_blank(line[p])) continue;

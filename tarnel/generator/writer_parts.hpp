@@ -27,6 +27,25 @@ bool is_empty_pattern(const std::string& pattern);
 // the "%{" of a block are dropped when text follows them on that line: it
 // reads as it does on a line of its own (a named pattern, a directive).
 std::vector<std::string> lex_code_blocks();
+// How the scanner generator reads the lines of the definitions section,
+// where the "%code lex" blocks stand one after the other: C++ code (in a
+// block that a "%" line with "{" opens and a "%}" line ends, or indented),
+// comments, directives, and lines that may define a named pattern.
+class lex_code_reader {
+ public:
+  enum kind { other, code, block_start, block_end, comment, directive, definition };
+  // The kind of the next line (empty lines are "other").
+  kind next(const std::string& line);
+
+ private:
+  bool in_block_ = false;
+  bool in_comment_ = false;
+};
+// A start state of the lexer rules under the name the ".lex" declares it
+// by, which no name that the scanner sees can clash with: "yystate_" and
+// the state's name (INITIAL and "*" as they are). The scanner's code names
+// it so wherever the description names it.
+std::string lex_state_name(const std::string& state);
 // The pattern that matches a quoted terminal literally.
 std::string literal_to_re(const std::string& literal);
 // Sets return_field from the terminals that a lexer code action returns;

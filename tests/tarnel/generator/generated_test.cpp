@@ -333,4 +333,16 @@ TEST(GeneratedBytes, LiteralsAboveAsciiDoNotEndTheInput) {
   EXPECT_EQ(r.err, "");
 }
 
+// Start states named as the libraries and the scanner class name things
+// (string, printf, EOF, std, Pattern, start, text, a single letter ...)
+// build and switch as the actions, the initialisation code and "%code lex"
+// say.
+TEST(GeneratedStates, AnyNameButKeywords) {
+  RunResult r = run_program(STATES_READER, {}, E2E_DIR,
+                            "@string abc @EOF de @Q x @printf p\n@start q @text t @Pattern pp @std s\n", true);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "string:abc:2\nEOF:de:2\nQ:x:2\nprintf:p:2\nstart:q:2\ntext:t:2\nPattern:pp:2\nstd:s:2\n");
+  EXPECT_EQ(r.err, "");
+}
+
 }  // namespace

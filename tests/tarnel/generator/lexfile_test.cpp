@@ -81,16 +81,20 @@ TEST_F(LexFile, StatesLocationsAndCode) {
   terminal("?str?", "\"?str?\"", 1005, "Expr");
   union_fields["Expr"] = 4;
   nodes["strnode"].node_types = {"Expr", "std::string"};
-  wt::owned<ast::List<ast::Code_domain*>> lex_code{wt::code({"%s HIDDEN\n"})};
+  // The states are declared under names of their own, which the code uses
+  // wherever it names a state (not a member, a call or a scope).
+  wt::owned<ast::List<ast::Code_domain*>> lex_code{
+      wt::code({"%s HIDDEN\n", "%class{\n", "  int str() { return STR+x.STR+STR::a; } // STR\n", "%}\n"})};
   lexcode = lex_code.value;
   lexcode_blocks = {lex_code.value};
-  wt::owned<ast::List<ast::Code_domain*>> init{ast::cons(wt::piece(" depth=0; ", 20, 3))};
+  wt::owned<ast::List<ast::Code_domain*>> init{
+      ast::cons(wt::piece(" depth=0; if(start()==COMMENT) puts(\"COMMENT\"); ", 20, 3))};
   lexinitcode = init.value;
   YYLTYPE value_at = wt::at(23, 30, 44);
   YYLTYPE action_at = wt::at(22, 12, 40);
   YYLTYPE token_at = wt::at(22, 30, 34);
   ast::List<ast::Code_domain*> code = ast::cons(wt::piece(" ", 22, 14));
-  for (const char* p : {"$$", "=yytext; return "}) code = ast::cons(code, wt::piece(p));
+  for (const char* p : {"$$", "=yytext; start(STR); return "}) code = ast::cons(code, wt::piece(p));
   code = ast::cons(code, ast::token("?id?", &token_at));
   code = ast::cons(code, wt::piece("; "));
   wt::owned<ast::List<ast::Lrule_domain*>> lex{nullptr};

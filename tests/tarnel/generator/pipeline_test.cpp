@@ -193,14 +193,14 @@ TEST(Diagnostics, FatalWithPositionAndStatus) {
       {"%code lex %{ D [a-z] %}\nD [0-9]\n%%\n{D} ?t?\n%%\ns = ?t? ;\n",
        ":2:8: Redefined named pattern D\n"},
       {"%code lex %{\n%s ST\n%}\n%%\n<ST>a ?t?\n%%\ns = ?t? ;\n", ":2:1: Redefined start state ST\n"},
-      // Start states that would clash with C++ in the scanner.
+      // Start states whose name the scanner's code cannot use for them; a
+      // state of "%code lex" keeps its name, which the scanner sees.
       {"%%\n<INITIAL,int>a ?t?\n%%\ns = ?t? ;\n", ":2:18: Start state int is a reserved name\n"},
-      {"%%\n<AB>a ?t?\n<EOF>b ;\n", ":3:8: Start state EOF is a reserved name\n"},
       {"%%\n<_Q>a ;\n", ":2:7: Start state _Q is a reserved name\n"},
-      {"%%\n<AB,std>a ;\n", ":2:11: Start state std is a reserved name\n"},
+      {"%%\n<AB,a__b>a ;\n", ":2:12: Start state a__b is a reserved name\n"},
       {"%%\n<yywrap>b ;\n", ":2:11: Start state yywrap is a reserved name\n"},
-      {"%%\n<lines>b %{ start(lines); %}\n", ":2:28: Start state lines is a reserved name\n"},
       {"%code lex %{\n%x AB and\n%}\n%%\nx ;\n", ":2:1: Start state and is a reserved name\n"},
+      {"%code lex %{\n%x AB EOF\n%}\n%%\nx ;\n", ":2:1: Start state EOF is a reserved name\n"},
   };
   const std::string dir = scratch_folder("diagnostics");
   for (const Diagnostic& c : cases) {
@@ -244,14 +244,10 @@ TEST(Warnings, ProcessingGoesOn) {
   EXPECT_EQ(r.err,
             "Warning: ambiguity rule for s to select value by default, write direct action\n"
             "Warning: ref to terminal '+' with undefined type\n");
-  // A one-letter start state (once); code that an untyped start rule never
-  // hands a tree to.
-  const std::string lexer = "%%\n<Q>a ;\n<QR>b ;\n<Q>c ;\n%%\n";
-  r = tarnel({}, lexer + "s = 'x' ;\n%%\nint n;\n", dir);
+  // Code that an untyped start rule never hands a tree to.
+  r = tarnel({}, "%%\n%%\ns = 'x' ;\n%%\nint n;\n", dir);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err,
-            "Warning: start state Q is one letter long, which breaks the scanner with RE/flex\n"
-            "Warning: start rule s has no value type, yyinterpret isn't called\n");
+  EXPECT_EQ(r.err, "Warning: start rule s has no value type, yyinterpret isn't called\n");
   for (const char* quiet : {"%%\n%%\ns = 'x' ;\n", "%%\n%%\ns = 'x' <1> ;\n%%\nint n;\n",
                             "%%\n%%\ns = ?YYEOF? 'x' ;\n",
                             "%option noyyinterpret\n%%\n%%\ns = 'x' ;\n%%\nint n;\n"}) {

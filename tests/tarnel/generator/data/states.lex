@@ -29,22 +29,25 @@ public: YYLTYPE yylloc;
   }
 %}
 %s HIDDEN
-%x COMMENT STR
+%class{
+  int str() { return yystate_STR+x.STR+STR::a; } // STR
+%}
+%x yystate_COMMENT yystate_STR
 %%
 %{
 default:
 	#line 20 "calc.tn"
-   depth=0; 
+   depth=0; if(start()==yystate_COMMENT) puts("COMMENT"); 
 %}
-<COMMENT>[a-z]+	{
+<yystate_COMMENT>[a-z]+	{
 	#line 22 "calc.tn"
-              yylval.f2_=yytext; return (1003); 	}
-<STR>[^"]*	{
+              yylval.f2_=yytext; start(yystate_STR); return (1003); 	}
+<yystate_STR>[^"]*	{
 	#line 23 "calc.tn"
                   yylval.f4_=ast::strnode(yytext,&yylloc);  return 1005; }
 <*>\n	;
-<COMMENT,STR><<EOF>>	;
-<INITIAL,COMMENT,STR>.|\n	;
+<yystate_COMMENT,yystate_STR><<EOF>>	;
+<INITIAL,yystate_COMMENT,yystate_STR>.|\n	;
 %%
 
 int yylex(YYSTYPE* lvalp, YYLTYPE* llocp, void* scanner) {
