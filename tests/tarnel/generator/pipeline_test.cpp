@@ -228,6 +228,22 @@ TEST(Diagnostics, PatternsTheRunTimeRefuses) {
   }
 }
 
+// The run-time library that tarnel is built with decides: patterns that
+// only RE/flex knows are refused with lexgen and taken with RE/flex, and
+// with RE/flex what RE/flex's reflex refuses is refused.
+TEST(Diagnostics, TheRunTimeLibraryDecides) {
+  auto verdict = [](const std::string& pattern) {
+    RunResult r = tarnel({"-d9"}, "%%\n" + pattern + " ;\n");
+    return std::to_string(r.status) + (r.err.find(": Bad pattern: ") != std::string::npos ? " bad" : "");
+  };
+  const std::string reflex_only = SCANNERS_USE_REFLEX ? "0" : "1 bad";
+  for (const char* pattern : {"\\R", "\\X", "(?=a)b", "(?u:\\p{L})"})
+    EXPECT_EQ(verdict(pattern), reflex_only) << pattern;
+  if (!SCANNERS_USE_REFLEX) return;
+  for (const char* pattern : {"a*+", "[\xe9]", "\\0", "[^\\x00-\\xff]", "\"a\"\\="})
+    EXPECT_EQ(verdict(pattern), "1 bad") << pattern;
+}
+
 TEST(Diagnostics, TypeTraceComesBeforeTheMessage) {
   RunResult r = tarnel({"-d3"}, "%%\n%%\ne = x <n($1)> ;\nx = 'x' ;\n");
   EXPECT_EQ(r.status, 1);
