@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,83 @@ std::vector<char*> pointers(std::vector<std::string>& v) {
   return p;
 }
 
+// With TARNEL_ACCEPTED naming a folder, a run of tarnel that writes its
+// files and exits 0 is kept there, in a folder of its own, to be run again
+// and its files built with both scanner libraries (the test of the RE/flex
+// build that builds every description of the suite that tarnel accepts):
+// the arguments (one a line, in "args", those that name files by their
+// last component), the standard input ("stdin"), the descriptions, and the
+// headers of the descriptions they use (%using) found beside them or among
+// the outputs.
+void keep_accepted_run(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& dir, const std::string& input, const RunResult& r) {
+  const char* keep = std::getenv("TARNEL_ACCEPTED");
+  if (!keep || r.status != 0 || program.size() < 7 ||
+      program.compare(program.size() - 7, 7, "/tarnel") != 0)
+    return;
+  // Debug levels 1 to 4 dump what tarnel read; the others run the passes
+  // only, and the run is kept without its level (as "checked": the writers
+  // may still refuse it).
+  bool checked_only = false;
+  for (const std::string& a : args) {
+    if (a.compare(0, 2, "-d") != 0 || a == "-d0") continue;
+    if (a.size() == 3 && a[2] >= '1' && a[2] <= '4') return;
+    checked_only = true;
+  }
+  static int runs = 0;
+  const std::string to = std::string(keep) + "/" + std::to_string(getpid()) + "_" + std::to_string(++runs);
+  mkdir(keep, 0700);
+  mkdir(to.c_str(), 0700);
+  // The folder of the outputs.
+  std::string outputs = dir;
+  for (const std::string& a : args) {
+    if (a.compare(0, 2, "-o") != 0) continue;
+    const std::string folder = a.substr(2, a.find_last_of('/') == std::string::npos ? 0 : a.find_last_of('/') - 2);
+    outputs = folder.empty() ? dir : folder[0] == '/' ? folder : dir + "/" + folder;
+  }
+  // The headers of the descriptions that `text` uses, from `folder` or the
+  // folder of the outputs.
+  auto keep_used = [&](const std::string& text, const std::string& folder) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.compare(0, 7, "%using ") != 0) continue;
+      std::istringstream used(line.substr(7));
+      for (std::string u; used >> u;) {
+        for (const std::string& f : {folder, outputs}) {
+          const std::string header = f + "/" + u + ".hpp";
+          if (access(header.c_str(), R_OK) != 0) continue;
+          write_file(to + "/" + u + ".hpp", read_file(header));
+          break;
+        }
+      }
+    }
+  };
+  std::string kept_args;
+  bool named = false;
+  for (const std::string& a : args) {
+    if (a.compare(0, 2, "-o") == 0) {
+      const std::string prefix = a.substr(2);
+      kept_args += "-o" + prefix.substr(prefix.find_last_of('/') + 1) + "\n";
+    } else if (a.compare(0, 2, "-d") == 0) {
+      continue;
+    } else if (a.empty() || a[0] == '-') {
+      kept_args += a + "\n";
+    } else {
+      named = true;
+      const std::string path = a[0] == '/' ? a : dir + "/" + a;
+      const std::string name = path.substr(path.find_last_of('/') + 1);
+      const std::string text = read_file(path);
+      write_file(to + "/" + name, text);
+      kept_args += name + "\n";
+      keep_used(text, path.substr(0, path.find_last_of('/')));
+    }
+  }
+  if (!named) keep_used(input, dir);
+  write_file(to + "/args", kept_args);
+  write_file(to + "/stdin", input);
+  if (checked_only) write_file(to + "/checked", "");
+}
+
 }  // namespace
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
@@ -114,6 +192,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   r.err = read_file(err);
   for (const std::string& f : {in, out, err}) unlink(f.c_str());
   rmdir(scratch.c_str());
+  keep_accepted_run(program, args, dir, input, r);
   return r;
 }
 
