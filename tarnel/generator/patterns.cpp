@@ -47,8 +47,9 @@ std::string problem_of(const std::exception& e) {
 
 #ifdef TARNEL_PATTERNS_REFLEX
 // The verdict of RE/flex, whose scanner generator converts every pattern of
-// a ".lex" from the lex level with its converter, named patterns pasted in
-// as converted before, and then compiles them. The converter checks what the
+// a ".lex" from the lex level with its converter (case-insensitive under
+// that option), named patterns pasted in as converted before, and then
+// compiles them. The converter checks what the
 // pattern class leaves alone (a class range such as [z-a], an empty group,
 // an unknown escape); the pattern class reports a syntax error only when
 // asked to ("r"). The escapes are those of RE/flex's matcher but \0 without
@@ -56,8 +57,10 @@ std::string problem_of(const std::exception& e) {
 class runtime_library {
  public:
   std::string regex(const std::string& lex_text, const std::string&) {
-    return reflex::convert(lex_text, "imsx#=^:abcdefhijklnrstuvwxzABDHLNQSUW<>?",
-                           reflex::convert_flag::lex, nullptr, &named_);
+    const reflex::convert_flag_type flags =
+        reflex::convert_flag::lex | (case_flag ? reflex::convert_flag::anycase : 0);
+    return reflex::convert(lex_text, "imsx#=^:abcdefhijklnrstuvwxzABDHLNQSUW<>?", flags, nullptr,
+                           &named_);
   }
   void name(const std::string& name, const std::string& regex) { named_[name] = regex; }
   static void compile(const std::string& regex) { reflex::Pattern pattern(regex, "r"); }
