@@ -184,8 +184,8 @@ TEST(BothLibraries, AcceptedDescriptionsBuild) {
 }
 
 // tarnel built with RE/flex takes a pattern when RE/flex's reflex takes it
-// in a ".lex", and refuses it when reflex does; it refuses more only those
-// that can match no text but the empty one ("Empty pattern").
+// in a ".lex", and refuses it when reflex does, case-insensitive or not;
+// it refuses more only those below.
 TEST(BothLibraries, PatternsAsReflexTakesThem) {
   const std::string dir = scratch_folder("patterns");
   const char* const patterns[] = {
@@ -194,14 +194,23 @@ TEST(BothLibraries, PatternsAsReflexTakesThem) {
       "(?u:\\p{L})", "\"a b\"", "\"==\"", "\\=", "\\_", "\\0", "\\00", "\\12", "a{,3}", "a*?",
       "a*+", "[[:alpha:]]", "[a-z&&[aeiou]]", "[a-z]{-}[aeiou]", "a|", "()", "\\E", "{2}",
       "(?!a)b", "(?<n>a)", "(?^a)", "a\\Z", "[^\\x00-\\xff]", "[\xe9]", "\xc3\xa9", "(?q:\"a\")",
-      "(?i:ab)", "(?s).", "\\cA", "\\e", "\\N", "\\L"};
-  for (const char* pattern : patterns) {
-    RunResult t = run_program(TARNEL_EXE, {"-d9"}, dir, "%%\n" + std::string(pattern) + " ;\nb ;\n");
-    write_file(dir + "/p.lex", "%option noyywrap\n%%\n" + std::string(pattern) + "\t{ return 1; }\nb\t{ return 2; }\n%%\n");
-    RunResult r = run_program(REFLEX_EXE, {"--flex", "-o", "p.cc", "p.lex"}, dir);
-    const bool reflex_takes = r.status == 0 && r.err.find("error") == std::string::npos;
-    if (t.err.find("Empty pattern") != std::string::npos) continue;
-    EXPECT_EQ(t.status == 0, reflex_takes) << pattern << "\ntarnel: " << t.err << "reflex: " << r.err;
+      "(?i:ab)", "(?s).", "\\cA", "\\e", "\\N", "\\L", "[^a]", "\\W", "[a-c]"};
+  for (const std::string option : {"", " case-insensitive"}) {
+    for (const char* pattern : patterns) {
+      RunResult t = run_program(TARNEL_EXE, {"-d9"}, dir,
+                                "%option" + option + " yylex\n%%\n" + std::string(pattern) + " ;\nb ;\n");
+      write_file(dir + "/p.lex", "%option noyywrap" + option + "\n%%\n" + std::string(pattern) +
+                                     "\t{ return 1; }\nb\t{ return 2; }\n%%\n");
+      RunResult r = run_program(REFLEX_EXE, {"--flex", "-o", "p.cc", "p.lex"}, dir);
+      const bool reflex_takes = r.status == 0 && r.err.find("error") == std::string::npos;
+      // Refused where reflex takes it: a pattern that can match only the
+      // empty text, and a byte above 0x7f in brackets when case-insensitive,
+      // which reflex makes an empty class that takes in the rules after it.
+      const bool more = t.err.find("Empty pattern") != std::string::npos ||
+                        (option != "" && std::string(pattern) == "[\xe9]");
+      if (reflex_takes && more) continue;
+      EXPECT_EQ(t.status == 0, reflex_takes) << pattern << option << "\ntarnel: " << t.err << "reflex: " << r.err;
+    }
   }
 }
 
