@@ -162,7 +162,7 @@ void write_terminal_action(std::ostream& out, ast::lterm_node* action) {
                 value->yyloc.first.column - static_cast<int>(field.size()));
       out << field;
       gen_mode = 1;
-      std::ostringstream term;
+      safe_output::text_stream term;
       gen_code(term, value, 0);
       out << rename_states(term.str()) << "; ";
     } else {
@@ -180,7 +180,7 @@ void write_code_action(std::ostream& out, ast::lcode_node* action) {
   return_field = 0;
   find_return_field(action->f1_);
   gen_mode = 1;
-  std::ostringstream code;
+  safe_output::text_stream code;
   gen_code_line(code, action->f1_, 0, 0);
   out << "{" << rename_states(code.str()) << "\t}\n";
 }
@@ -198,7 +198,7 @@ void write_init_block(std::ostream& out) {
   if (clears_value()) out << "\tyyclear_attr(yylval);\n";
   gen_mode = 0;
   // The scanner generator ends the block only at a "%}" that begins a line.
-  std::ostringstream code;
+  safe_output::text_stream code;
   gen_code_section(code, lexinitcode, true);
   out << rename_states(code.str()) << "%}\n";
 }
