@@ -14,14 +14,18 @@
 // byte classes of their own only when the pattern has word assertions, so
 // other patterns compile to the same tables as before.
 //
-// A lazy quantifier ends its rule's match as early as it can while the
-// rule's other paths go on: every path through one of its choices (to take
-// more or to go on) carries its number, the first such number the path
-// meets. When a non-start state accepts on a path that carries a number,
-// the rule's paths that carry the same number are dropped there, so that
-// quantifier yields no longer match; paths that never met it compete by
-// length as usual. The elements of a state's set are NFA states with that
-// number in the bits above them.
+// Lazy quantifiers, as RE/flex has them: a path that enters the body of a
+// lazy quantifier (the bytes it repeats) carries its number from there on,
+// the first such number it meets; a path that passes the quantifier by
+// (x*? taken zero times) carries none. When a non-start state accepts a
+// rule on a path that carries a number, the rule's paths there that carry
+// the same number are dropped; when it accepts the rule on a path that
+// carries none, all the rule's paths that carry a number are dropped. A
+// greedy loop around a lazy quantifier enters its body without the marks
+// of the lazy quantifiers it starts with (the NFA's `nomark` state), so
+// ((a|b)*?b)* repeats. The elements of a state's set are NFA states with
+// that number in the bits above them; the number marks_ + 1 stands for a
+// path that passed `nomark` and has not yet read a byte.
 //
 // `$` holds before "\r\n" too. At a "\r" it depends on the byte after it:
 // the state the "\r" leads to then holds a second set, for when a newline
@@ -92,8 +96,14 @@ class Builder {
   void run() {
     const size_t n = nfa_.states.size();
     while ((size_t{1} << qbits_) < n) ++qbits_;
-    for (const NState& st : nfa_.states)
-      if (st.kind == NKind::lazy) marks_ = std::max(marks_, st.set);
+    for (const NState& st : nfa_.states) {
+      if (st.kind != NKind::bytes || st.lazy == 0) continue;
+      marks_ = std::max(marks_, st.lazy);
+      if (lazy_rules_.size() <= st.rule) lazy_rules_.resize(st.rule + 1, 0);
+      lazy_rules_[st.rule] = 1;
+    }
+    if (marks_ != 0) ++marks_;  // and the number of a path past `nomark`
+    bare_ = marks_;
     if (marks_ >= (uint32_t{1} << (31 - qbits_)))
       throw regex_error("pattern holds too many lazy quantifiers", regex_error::npos);
     make_classes();
@@ -213,8 +223,9 @@ class Builder {
 
   // The elements reached from seeds without consuming a byte under ctx, into
   // out (emptied first). An assertion that ctx decides against ends its
-  // path; one it cannot decide is kept pending.
-  void closure(const std::vector<int32_t>& seeds, Context ctx, Reach& out) {
+  // path; one it cannot decide is kept pending. `placed`: the seeds are the
+  // elements of a state, whose bytes states have their marks already.
+  void closure(const std::vector<int32_t>& seeds, Context ctx, Reach& out, bool placed = false) {
     out.kept.clear();
     out.kept_nl.clear();
     out.accepts.clear();
@@ -230,7 +241,13 @@ class Builder {
     // On the stack: an element, with the top bit set when it holds only if
     // a newline follows the "\r".
     const uint32_t only_nl = uint32_t{1} << 31;
-    stack_.assign(seeds.begin(), seeds.end());
+    for (int32_t e : seeds) {
+      if (placed && nfa_.states[q_of(e)].kind == NKind::bytes) {
+        if (first_visit(e, false)) out.kept.push_back(e);
+      } else {
+        stack_.push_back(static_cast<uint32_t>(e));
+      }
+    }
     while (!stack_.empty()) {
       const int32_t e = static_cast<int32_t>(stack_.back() & ~only_nl);
       const bool nl = (stack_.back() & only_nl) != 0;
@@ -244,9 +261,13 @@ class Builder {
         stack_.push_back(static_cast<uint32_t>(marked(to, mark)) | (when_nl ? only_nl : 0));
       };
       switch (st.kind) {
-        case NKind::bytes:
-          (nl ? out.kept_nl : out.kept).push_back(e);
+        case NKind::bytes: {
+          // A path takes the mark of the lazy body it enters, unless it
+          // has one or passed `nomark`; a byte read ends `nomark`.
+          uint32_t m = mark == 0 ? st.lazy : mark == bare_ ? 0 : mark;
+          (nl ? out.kept_nl : out.kept).push_back(marked(q, m));
           break;
+        }
         case NKind::split:
           go(st.out2, nl);
           go(st.out1, nl);
@@ -255,8 +276,11 @@ class Builder {
         case NKind::mark:
           go(st.out1, nl);
           break;
-        case NKind::lazy:
-          stack_.push_back(static_cast<uint32_t>(marked(st.out1, mark != 0 ? mark : st.set)) | (nl ? only_nl : 0));
+        case NKind::nomark:
+          stack_.push_back(static_cast<uint32_t>(marked(st.out1, mark == 0 ? bare_ : mark)) | (nl ? only_nl : 0));
+          break;
+        case NKind::remark:
+          stack_.push_back(static_cast<uint32_t>(marked(st.out1, mark == bare_ ? 0 : mark)) | (nl ? only_nl : 0));
           break;
         case NKind::bol:
           if (ctx.bol) go(st.out1, nl);
@@ -282,12 +306,16 @@ class Builder {
           break;
         case NKind::accept:
           (nl ? out.accepts_nl : out.accepts).push_back(st.rule);
-          if (mark != 0) (nl ? out.done_nl : out.done).push_back({st.rule, mark});
+          if (st.rule < lazy_rules_.size() && lazy_rules_[st.rule])
+            (nl ? out.done_nl : out.done).push_back({st.rule, mark == bare_ ? 0 : mark});
           break;
       }
     }
-    std::sort(out.kept.begin(), out.kept.end());
-    std::sort(out.kept_nl.begin(), out.kept_nl.end());
+    // A path that took its mark at a bytes state may meet one that had it.
+    for (auto* v : {&out.kept, &out.kept_nl}) {
+      std::sort(v->begin(), v->end());
+      if (marks_ != 0) v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
   }
 
   // Whether an assertion on the next byte holds, once ctx.next is known.
@@ -310,15 +338,18 @@ class Builder {
     return best;
   }
 
-  // Drops the elements of the lazy quantifiers that have just accepted.
+  // Drops the marked elements of the rules that have just accepted: those
+  // with the mark of the accepting path, or all when it had none.
   void prune_lazy(std::vector<int32_t>& set, const std::vector<std::pair<uint32_t, uint32_t>>& done) const {
     if (done.empty()) return;
     set.erase(std::remove_if(set.begin(), set.end(),
                              [&](int32_t e) {
                                const uint32_t mark = mark_of(e);
-                               if (mark == 0) return false;
-                               const std::pair<uint32_t, uint32_t> key{nfa_.states[q_of(e)].rule, mark};
-                               return std::find(done.begin(), done.end(), key) != done.end();
+                               if (mark == 0 || mark == bare_) return false;
+                               const uint32_t rule = nfa_.states[q_of(e)].rule;
+                               for (const auto& rm : done)
+                                 if (rm.first == rule && (rm.second == mark || rm.second == 0)) return true;
+                               return false;
                              }),
               set.end());
   }
@@ -383,7 +414,7 @@ class Builder {
     if (!has_pending(set)) {
       mv.from = mv.from_nl = &set;
     } else {
-      closure(set, Context{d.bol, d.boi, d.word, next}, reach_);
+      closure(set, Context{d.bol, d.boi, d.word, next}, reach_, true);
       mv.own = reach_.kept;
       mv.from = mv.from_nl = &mv.own;
       if (next == Next::cr) {
@@ -424,7 +455,7 @@ class Builder {
     Move moves[kinds];
     for (unsigned c = 0; c < nclasses_; ++c) decide(d, class_next_[c], moves[static_cast<size_t>(class_next_[c])]);
     if (has_pending(d.set) && !d.start) {
-      closure(d.set, Context{d.bol, d.boi, d.word, Next::end}, reach_);
+      closure(d.set, Context{d.bol, d.boi, d.word, Next::end}, reach_, true);
       uint32_t r = first_rule(reach_.accepts);
       if (r != 0 && (d.accept == 0 || r < d.accept)) at_end_[i] = r;
     }
@@ -886,7 +917,9 @@ class Builder {
   size_t nstates_ = 0;  // of the NFA
   bool eol_ = false;    // the NFA has a `$`
   size_t ways_ = 1;
-  uint32_t marks_ = 0;  // the most lazy quantifiers of a rule
+  uint32_t marks_ = 0;  // the most lazy quantifiers of a rule, and one for bare_
+  uint32_t bare_ = 0;   // the mark of a path past `nomark` (0: no lazy quantifiers)
+  std::vector<char> lazy_rules_;  // per rule: whether it holds a lazy quantifier
   std::vector<uint32_t> stamp_;  // per element and way: the closure that met it
   uint32_t gen_ = 0;
   std::unordered_set<size_t> seen_;  // those that stamp_ has no room for

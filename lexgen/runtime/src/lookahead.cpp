@@ -83,7 +83,8 @@ class Simulation {
           follow = true;
           break;
         case NKind::eps:
-        case NKind::lazy:
+        case NKind::nomark:
+        case NKind::remark:
           follow = true;
           break;
         case NKind::mark:

@@ -34,6 +34,7 @@ struct Node {
   Kind kind = empty;
   NKind anchor_kind = NKind::bol;
   bool has_look = false;
+  bool has_lazy = false;  // the subtree holds a lazy quantifier
   bool is_class = false;  // bytes written as a class: an operand of {-} {+} {&}
   uint32_t set = 0;
   int min = 0;
@@ -150,7 +151,7 @@ class Parser {
       rule_ = static_cast<uint32_t>(r + 1);
       int accept = new_state(NKind::accept, -1, -1);
       nfa_.accept.push_back(accept);
-      nfa_.start.push_back(build(rules[r], accept));
+      nfa_.start.push_back(build(rules[r], accept, 0));
     }
   }
 
@@ -165,6 +166,7 @@ class Parser {
     for (int k : n.kids) {
       if (nodes_[k].depth + 1 > n.depth) n.depth = nodes_[k].depth + 1;
       if (nodes_[k].has_look) n.has_look = true;
+      if (nodes_[k].has_lazy) n.has_lazy = true;
       kids_cost = capped_sum(kids_cost, nodes_[k].cost);
     }
     if (n.depth > max_tree_depth) fail("expression nested too deeply", pos_);
@@ -187,14 +189,21 @@ class Parser {
         // The subtree is built once per copy, plus the splits between them.
         size_t copies = static_cast<size_t>(n.max < 0 ? n.min + 1 : n.max);
         size_t splits = static_cast<size_t>(n.max < 0 ? 1 : n.max - n.min);
-        if (n.lazy != 0) splits *= 2;  // a lazy mark before each split
+        if (n.max < 0 && kids_has_lazy(n)) splits += 3;  // nomark and remark states
         n.cost = capped_sum(std::min(kids_cost * copies, max_build_cost + 1), splits + 1);
         break;
       }
     }
     if (n.cost > max_build_cost) fail("pattern too large", regex_error::npos);
+    if (n.lazy != 0) n.has_lazy = true;
     nodes_.push_back(std::move(n));
     return static_cast<int>(nodes_.size() - 1);
+  }
+
+  bool kids_has_lazy(const Node& n) const {
+    for (int k : n.kids)
+      if (nodes_[k].has_lazy) return true;
+    return false;
   }
 
   int add_set(ByteSet s) {
@@ -778,37 +787,39 @@ class Parser {
     return byte;
   }
 
-  int new_state(NKind kind, int32_t out1, int32_t out2, uint32_t set = 0) {
+  int new_state(NKind kind, int32_t out1, int32_t out2, uint32_t set = 0, uint32_t lazy = 0) {
     if (nfa_.states.size() >= max_nfa_states) fail("pattern too large", std::string::npos);
-    nfa_.states.push_back(NState{kind, rule_, out1, out2, set});
+    nfa_.states.push_back(NState{kind, rule_, out1, out2, set, lazy});
     return static_cast<int>(nfa_.states.size() - 1);
   }
 
   // Builds the NFA of node n whose completion continues at `out`; returns
-  // its start state.
-  int build(int n, int out) {
+  // its start state. `body` is the number of the outermost lazy quantifier
+  // whose body holds the node (0: none); its bytes states carry it, and the
+  // DFA marks the paths that reach them with it (see dfa.cpp).
+  int build(int n, int out, uint32_t body) {
     const Node& node = nodes_[n];
     switch (node.kind) {
       case Node::empty:
         return out;
       case Node::bytes:
-        return new_state(NKind::bytes, out, -1, node.set);
+        return new_state(NKind::bytes, out, -1, node.set, body);
       case Node::anchor:
         return new_state(node.anchor_kind, out, -1);
       case Node::look: {
-        int inner = build(node.kids[0], out);
+        int inner = build(node.kids[0], out, body);
         return new_state(NKind::mark, inner, -1);
       }
       case Node::cat: {
         std::vector<int> kids = node.kids;
-        for (size_t i = kids.size(); i-- > 0;) out = build(kids[i], out);
+        for (size_t i = kids.size(); i-- > 0;) out = build(kids[i], out, body);
         return out;
       }
       case Node::alt: {
         std::vector<int> kids = node.kids;
-        int next = build(kids.back(), out);
+        int next = build(kids.back(), out, body);
         for (size_t i = kids.size() - 1; i-- > 0;) {
-          int first = build(kids[i], out);
+          int first = build(kids[i], out, body);
           next = new_state(NKind::split, first, next);
         }
         return next;
@@ -816,20 +827,22 @@ class Parser {
       case Node::repeat: {
         int kid = node.kids[0];
         int lo = node.min, hi = node.max;
-        const uint32_t lazy = node.lazy;
-        // A lazy quantifier marks every path through one of its choices,
-        // to take more of it or to go on (see dfa.cpp).
-        auto choice = [&](int split) { return lazy != 0 ? new_state(NKind::lazy, split, -1, lazy) : split; };
+        const uint32_t inner = body != 0 ? body : node.lazy;
+        // A greedy loop around a lazy quantifier (outside any lazy body)
+        // enters its body, and the copy before it in x+, without the mark
+        // of the lazy quantifiers that the body starts with.
+        const bool unmarked = hi < 0 && node.lazy == 0 && body == 0 && nodes_[kid].has_lazy;
+        auto enter = [&](int to) { return unmarked ? new_state(NKind::nomark, to, -1) : to; };
         int cur = out;
         if (hi < 0) {
-          int loop = new_state(NKind::split, -1, out);
-          int entry = choice(loop);
-          nfa_.states[loop].out1 = build(kid, entry);
-          cur = entry;
+          int loop = new_state(NKind::split, -1, unmarked ? new_state(NKind::remark, out, -1) : out);
+          nfa_.states[loop].out1 = enter(build(kid, loop, inner));
+          cur = loop;
+          if (lo == 1) return enter(build(kid, cur, inner));
         } else {
-          for (int i = lo; i < hi; ++i) cur = choice(new_state(NKind::split, build(kid, cur), out));
+          for (int i = lo; i < hi; ++i) cur = new_state(NKind::split, build(kid, cur, inner), out);
         }
-        for (int i = 0; i < lo; ++i) cur = build(kid, cur);
+        for (int i = 0; i < lo; ++i) cur = build(kid, cur, inner);
         return cur;
       }
     }

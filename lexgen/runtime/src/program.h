@@ -50,8 +50,9 @@ inline bool is_word_byte(int c) {
 
 // NFA state kinds. `bytes` consumes one byte of `set`; `split` and `eps`
 // consume nothing; `mark` consumes nothing and marks where a rule's
-// trailing context starts; `lazy` consumes nothing and marks the paths
-// through a choice of the rule's lazy quantifier number `set` (from 1);
+// trailing context starts; `nomark` and `remark` consume nothing: a path
+// that passes `nomark` takes no lazy mark at the next `bytes` state it
+// reaches (see dfa.cpp), unless it passes `remark` first;
 // the assertions hold at a position:
 // `bol` after a newline or at the start of the input, `boi` at the start of
 // the input, `eol` before a newline, before "\r\n" or at the end, `eoi` at
@@ -59,14 +60,17 @@ inline bool is_word_byte(int c) {
 // `wordb` where a word starts or ends, `nwordb` where none does, `wbeg`
 // where a word starts, `wend` where one ends (the start and the end of the
 // input count as non-word bytes); `accept` ends rule `rule`.
-enum class NKind : uint8_t { bytes, split, eps, mark, lazy, bol, boi, eol, eoi, wordb, nwordb, wbeg, wend, accept };
+enum class NKind : uint8_t { bytes, split, eps, mark, nomark, remark, bol, boi, eol, eoi, wordb, nwordb, wbeg, wend, accept };
 
 struct NState {
   NKind kind;
   uint32_t rule;  // the rule the state belongs to, from 1
   int32_t out1;
   int32_t out2;
-  uint32_t set;  // index into Nfa::sets for `bytes`; the number of a `lazy` one
+  uint32_t set;  // index into Nfa::sets for `bytes`
+  // For `bytes`: the number (in its rule, from 1) of the outermost lazy
+  // quantifier whose body holds the state, 0 when none does.
+  uint32_t lazy;
 };
 
 struct Nfa {

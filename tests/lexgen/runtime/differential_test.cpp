@@ -2,11 +2,13 @@
 // engine and by a reference matcher that enumerates every way each rule
 // can match (backtracking over all alternatives), then applies the
 // selection rules: longest match, earlier rule on a tie, trailing context
-// counted in the length but not in the token, and no empty tokens. A lazy
-// quantifier marks each way through it, from where it first chose to take
-// more or go on; once a way so marked ends a non-empty match, the rule's
-// other ways with the same mark end there too (see dfa.cpp). Anchors
-// include the word boundaries and edges, and `$` before "\r\n".
+// counted in the length but not in the token, and no empty tokens. A way
+// takes the mark of the first lazy quantifier whose body it reads a byte
+// in (not the first byte of an iteration of a greedy loop around it);
+// where a way of a rule ends a non-empty match, the rule's ways that carry
+// its mark, or all marked ones when it carries none, end too (see
+// dfa.cpp). Anchors include the word boundaries and edges, and `$` before
+// "\r\n".
 #include <gtest/gtest.h>
 
 #include <map>
@@ -35,7 +37,9 @@ struct Node {
   std::set<unsigned char> bytes;  // byteset: the bytes it matches (folding applied)
   std::vector<std::shared_ptr<Node>> kids;
   int min = 0, max = 0;  // repeat; max -1 is unbounded
-  int lazy = 0;  // a lazy repeat: its mark (unique), else 0
+  int lazy = 0;  // a lazy repeat: its number (unique), else 0
+  int body = 0;  // byteset: the outermost lazy repeat around it, else 0
+  bool unmarked = false;  // a greedy loop around a lazy repeat, in none
   char edge = 0;  // word: 'b', 'B', '<' or '>', as in \b \B \< \>
   std::string text;  // how the node is written
 };
@@ -149,7 +153,18 @@ class Generator {
       }
     }
     if (fold) body->text = "(?i:" + body->text + ")";
+    note_lazy(body, 0);
     return body;
+  }
+
+  // Sets the fields that say where lazy repeats are.
+  static bool note_lazy(const NodePtr& n, int lazy) {
+    if (n->kind == Node::byteset) n->body = lazy;
+    int inner = lazy != 0 ? lazy : n->lazy;
+    bool has = n->lazy != 0;
+    for (auto& kid : n->kids) has = note_lazy(kid, inner) || has;
+    n->unmarked = n->kind == Node::repeat && n->max < 0 && n->lazy == 0 && lazy == 0 && has;
+    return has;
   }
 
  private:
@@ -158,12 +173,13 @@ class Generator {
 };
 
 // A way to match: where it ends, where its trailing context starts (-1:
-// none), the mark of the first lazy quantifier it went through (0: none)
-// and where it took that mark.
+// none), its mark (0: none), the byte at which it took it, and whether it
+// has just entered an iteration of a greedy loop around a lazy repeat.
 struct End {
   int end, context, lazy, marked;
+  bool bare;
   bool operator<(const End& o) const {
-    return std::tie(end, context, lazy, marked) < std::tie(o.end, o.context, o.lazy, o.marked);
+    return std::tie(end, context, lazy, marked, bare) < std::tie(o.end, o.context, o.lazy, o.marked, o.bare);
   }
 };
 using Ends = std::set<End>;
@@ -175,10 +191,14 @@ class Reference {
   Ends match(const NodePtr& node, const End& at) const {
     const int i = at.end;
     Ends out;
-    auto here = [&](int end) { return End{end, at.context, at.lazy, at.marked}; };
+    auto here = [&](int end) { return End{end, at.context, at.lazy, at.marked, at.bare}; };
     switch (node->kind) {
       case Node::byteset:
-        if (i < n_ && node->bytes.count(static_cast<unsigned char>(t_[i]))) out.insert(here(i + 1));
+        if (i < n_ && node->bytes.count(static_cast<unsigned char>(t_[i]))) {
+          End e{i + 1, at.context, at.lazy, at.marked, false};
+          if (!at.bare && at.lazy == 0 && node->body != 0) e.lazy = node->body, e.marked = i;
+          out.insert(e);
+        }
         break;
       case Node::bol:
         if (i == 0 || (m_ && t_[i - 1] == '\n')) out.insert(here(i));
@@ -214,26 +234,37 @@ class Reference {
           for (auto& e : match(kid, at)) out.insert(e);
         break;
       case Node::repeat: {
-        Ends cur{at};
-        for (int k = 0; k < node->min; ++k) cur = step(node->kids[0], cur);
-        if (node->lazy) {
-          // Every way goes through the choice after the fixed repeats.
-          Ends marked;
-          for (End e : cur) {
-            if (e.lazy == 0) e.lazy = node->lazy, e.marked = e.end;
-            marked.insert(e);
+        // An iteration of a greedy loop around a lazy repeat (and the one
+        // before the loop in x+) starts bare; leaving the loop ends that.
+        auto enter = [&](const Ends& from, bool bare) {
+          if (!bare) return from;
+          Ends b;
+          for (End e : from) {
+            e.bare = true;
+            b.insert(e);
           }
-          cur = marked;
-        }
+          return b;
+        };
+        Ends cur{at};
+        for (int k = 0; k < node->min; ++k)
+          cur = step(node->kids[0], enter(cur, node->unmarked && node->min == 1));
         out = cur;
         Ends frontier = cur;
         for (int k = node->min; node->max < 0 || k < node->max; ++k) {
           Ends next;
-          for (auto& e : step(node->kids[0], frontier))
+          for (auto& e : step(node->kids[0], enter(frontier, node->unmarked)))
             if (!out.count(e)) next.insert(e);
           if (next.empty()) break;
           out.insert(next.begin(), next.end());
           frontier = next;
+        }
+        if (node->unmarked) {
+          Ends left;
+          for (End e : out) {
+            e.bare = false;
+            left.insert(e);
+          }
+          out = left;
         }
         break;
       }
@@ -261,25 +292,23 @@ std::string show(const std::string& s) {
 }
 
 // The length of the longest match of a rule at p that its lazy
-// quantifiers leave: a way marked by one ends where an earlier way with the
-// same mark that was marked no later ended a non-empty match.
+// quantifiers leave: where a way that is left ends a non-empty match with a
+// mark (or none), the ways that carry that mark there (or any) end too.
 int longest(const Ends& ends, int p) {
+  std::vector<End> left(ends.begin(), ends.end());
   int len = 0;
-  std::map<int, std::vector<int>> stops;  // per mark: where its ways ended
-  std::map<int, std::vector<End>> by_end;
-  for (auto& e : ends) by_end[e.end].push_back(e);
-  for (auto& [end, list] : by_end) {
-    std::set<int> ended;
-    for (auto& e : list) {
-      if (e.lazy != 0) {
-        bool stopped = false;
-        for (int k : stops[e.lazy]) stopped = stopped || (e.marked <= k && k < end);
-        if (stopped) continue;
-        if (end > p) ended.insert(e.lazy);
-      }
-      len = std::max(len, end - p);
+  for (int k = p; !left.empty(); ++k) {
+    std::set<int> marks;
+    for (auto& e : left)
+      if (e.end == k && k > p) marks.insert(e.lazy);
+    std::vector<End> on;
+    for (auto& e : left) {
+      if (e.end == k) len = std::max(len, k - p);
+      if (e.end <= k) continue;
+      bool cut = e.lazy != 0 && e.marked <= k && (marks.count(0) || marks.count(e.lazy));
+      if (!cut) on.push_back(e);
     }
-    for (int mark : ended) stops[mark].push_back(end);
+    left.swap(on);
   }
   return len;
 }
@@ -295,7 +324,7 @@ std::vector<std::string> reference_scan(const std::vector<NodePtr>& rules, const
     int best_len = 0, best_rule = 0;
     Ends best_ends;
     for (size_t r = 0; r < rules.size(); ++r) {
-      Ends ends = ref.match(rules[r], End{p, -1, 0, 0});
+      Ends ends = ref.match(rules[r], End{p, -1, 0, 0, false});
       int len = longest(ends, p);
       if (len > best_len) {
         best_len = len;

@@ -1,0 +1,75 @@
+// Matching cases where lexgen follows RE/flex, each decided by running
+// RE/flex 6.3.0. The same source is built against lexgen's run-time in
+// every build and, in the RE/flex build, against RE/flex's
+// (LEXGEN_CASES_WITH_REFLEX). A row holds lexgen's tokens and, when it is a
+// kept difference (listed in docs/lexgen.md), RE/flex's, so that the RE/flex
+// build shows the difference is still there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scan_util.h"
+
+namespace {
+
+struct Row {
+  const char* regex;
+  const char* text;
+  const char* tokens;  // "rule:text" separated by blanks (0: a byte no rule matched)
+  const char* reflex;  // RE/flex's tokens where they differ (a kept difference), else nullptr
+};
+
+std::string scanned(const char* regex, const char* text) {
+  std::string out;
+  for (const std::string& t : tokens(reflex::Pattern(regex), reflex::Input(text))) out += (out.empty() ? "" : " ") + t;
+  return out;
+}
+
+void check(const std::vector<Row>& rows) {
+  for (const Row& r : rows) {
+#ifdef LEXGEN_CASES_WITH_REFLEX
+    const char* want = r.reflex ? r.reflex : r.tokens;
+#else
+    const char* want = r.tokens;
+#endif
+    EXPECT_EQ(scanned(r.regex, r.text), want) << r.regex << " on \"" << r.text << "\"";
+  }
+}
+
+// A path that enters the body of a lazy quantifier takes its mark; where
+// the rule matches on a marked path, the paths with that mark end, and
+// where it matches on an unmarked one, all marked paths end. Most rows end
+// with a rule "\n" after the lazy one, as a scanner has rules after it.
+TEST(ReflexCases, LazyQuantifiers) {
+  check({
+      {"(a??b?b)|(\n)", "abb", "1:ab 1:b", nullptr},
+      {"(a(a|b)*?a?)|(\n)", "aa", "1:aa", nullptr},
+      {"(((a|b)*?b)*)|(\n)", "abaaab", "1:abaaab", nullptr},
+      {"(ab|a.*?c)|(\n)", "abxc", "1:ab 0:x 0:c", nullptr},
+      {"(<[^>]*?>|<[p-q]+)|(\n)", "<pq>", "1:<pq 0:>", nullptr},
+      {"(h.*?i+)|(\n)", "hiixi", "1:hii 0:x 0:i", nullptr},
+      // Only the paths through the lazy body are marked: "ab" reaches b+
+      // without it.
+      {"(a.*?b+)|(\n)", "axbbb", "1:axb 0:b 0:b", nullptr},
+      {"(a.*?b+)|(\n)", "abbb", "1:abbb", nullptr},
+      {"(a.*?b|a.*?c)|(\n)", "axcxb", "1:axcxb", nullptr},
+      {"(x.*?c|x.*?b)|(\n)", "xbxc", "1:xb 1:xc", nullptr},
+      {"(a.*?b)|(abc)|(\n)", "abcb", "2:abc 0:b", nullptr},
+      {"(/\\*(.|\n)*?\\*/)|(.|\n)", "/* a\n*/ */", "1:/* a\n*/ 2:  2:* 2:/", nullptr},
+      {"(a*?)|(\n)", "aa", "1:a 1:a", nullptr},
+      {"(x{3}?)|(\n)", "xxxx", "1:xxx 0:x", nullptr},
+      {"(a{2,3}?)|(\n)", "aaaaa", "1:aa 1:aa 0:a", nullptr},
+      // A greedy loop around a lazy quantifier enters it unmarked.
+      {"((a.*?b)*)|(\n)", "axbaxb", "1:axb 1:axb", nullptr},
+      {"(a(.*?b)*)|(\n)", "axbxbx", "1:axbxb 0:x", nullptr},
+      // Kept differences. As the last rule of a pattern, RE/flex lets more
+      // paths go on.
+      {"(a??b?b)", "abb", "1:ab 1:b", "1:abb"},
+      {"(a.*?b+)", "axbbb", "1:axb 0:b 0:b", "1:axbbb"},
+      // A lazy quantifier repeated by a count.
+      {"((c*?){2,})|(\n)", "cc", "1:cc", "1:c 1:c"},
+  });
+}
+
+}  // namespace
