@@ -86,7 +86,14 @@ struct DState {
   std::vector<std::pair<uint32_t, uint32_t>> done, done_nl;
 };
 
-// The rule that wins of two (0: none).
+// While the DFA is built, a state accepts a key: the rule in the low bits
+// and above them 4 less the rank of its alternative (see NState::set), so
+// that the smaller key wins at equal length; the tables get the rule.
+constexpr unsigned rank_shift = 24;
+uint32_t rank_key(const NState& accept) { return ((4 - accept.set) << rank_shift) | accept.rule; }
+uint32_t rule_of(uint32_t key) { return key & ((uint32_t{1} << rank_shift) - 1); }
+
+// The key that wins of two (0: none).
 uint32_t better(uint32_t a, uint32_t b) { return a == 0 || (b != 0 && b < a) ? b : a; }
 
 class Builder {
@@ -305,7 +312,7 @@ class Builder {
             go(st.out1, nl);
           break;
         case NKind::accept:
-          (nl ? out.accepts_nl : out.accepts).push_back(st.rule);
+          (nl ? out.accepts_nl : out.accepts).push_back(rank_key(st));
           if (st.rule < lazy_rules_.size() && lazy_rules_[st.rule])
             (nl ? out.done_nl : out.done).push_back({st.rule, mark == bare_ ? 0 : mark});
           break;
@@ -731,10 +738,10 @@ class Builder {
         dead_end = dead_end && t == 0;
       }
       Program::StateInfo& info = prog_.info[to];
-      info.accept = states_[s].start ? 0 : states_[s].accept;
-      info.before = states_[s].before;
-      info.before2 = states_[s].before2;
-      info.at_end = at_end_[s];
+      info.accept = states_[s].start ? 0 : rule_of(states_[s].accept);
+      info.before = rule_of(states_[s].before);
+      info.before2 = rule_of(states_[s].before2);
+      info.at_end = rule_of(at_end_[s]);
       // Nothing but the dead state follows, and the end of the input adds
       // nothing: the match is decided without reading further.
       info.stop = dead_end && info.at_end == info.accept ? 1 : 0;

@@ -149,10 +149,59 @@ class Parser {
     if (cost > max_build_cost) fail("pattern too large", regex_error::npos);
     for (size_t r = 0; r < rules.size(); ++r) {
       rule_ = static_cast<uint32_t>(r + 1);
-      int accept = new_state(NKind::accept, -1, -1);
-      nfa_.accept.push_back(accept);
-      nfa_.start.push_back(build(rules[r], accept, 0));
+      // An alternative anchored at its start or end accepts with a rank
+      // of its own (see NState::set of `accept`); the others share one.
+      std::vector<int> alternatives;
+      alternatives_of(rules[r], alternatives);
+      int plain = -1, start = -1;
+      for (size_t i = alternatives.size(); i-- > 0;) {
+        uint32_t rank = anchor_rank(alternatives[i]);
+        int accept = rank == 0 && plain >= 0 ? plain : new_state(NKind::accept, -1, -1, rank);
+        if (rank == 0) plain = accept;
+        int first = build(alternatives[i], accept, 0);
+        start = start < 0 ? first : new_state(NKind::split, first, start);
+      }
+      nfa_.start.push_back(start);
     }
+  }
+
+  // The top-level alternatives of a rule.
+  void alternatives_of(int n, std::vector<int>& out) const {
+    if (nodes_[n].kind != Node::alt) {
+      out.push_back(n);
+      return;
+    }
+    for (int k : nodes_[n].kids) alternatives_of(k, out);
+  }
+
+  // At equal length RE/flex prefers a rule that matched with an anchor at
+  // its start or end: `$` first, then `^`, then a word boundary or edge at
+  // the end, then one at the start. The rank of an alternative: 4, 3, 2, 1
+  // in that order, 0 for none.
+  uint32_t anchor_rank(int n) const {
+    const Node& node = nodes_[n];
+    int first = n, last = n;
+    if (node.kind == Node::cat && !node.kids.empty()) {
+      first = node.kids.front();
+      last = node.kids.back();
+    }
+    // An anchor that ends the trailing context ends the alternative.
+    while (nodes_[last].kind == Node::look || (nodes_[last].kind == Node::cat && !nodes_[last].kids.empty()))
+      last = nodes_[last].kind == Node::look ? nodes_[last].kids[0] : nodes_[last].kids.back();
+    auto rank = [&](int k, bool at_end) -> uint32_t {
+      if (nodes_[k].kind != Node::anchor) return 0;
+      switch (nodes_[k].anchor_kind) {
+        case NKind::eol:
+        case NKind::eoi:
+          return at_end ? 4 : 0;
+        case NKind::bol:
+        case NKind::boi:
+          return at_end ? 0 : 3;
+        default:
+          return at_end ? 2 : 1;
+      }
+    };
+    return std::max(rank(first, false), rank(last, true));
   }
 
  private:

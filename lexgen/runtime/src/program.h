@@ -67,7 +67,10 @@ struct NState {
   uint32_t rule;  // the rule the state belongs to, from 1
   int32_t out1;
   int32_t out2;
-  uint32_t set;  // index into Nfa::sets for `bytes`
+  // For `bytes`: the index into Nfa::sets. For `accept`: the rank of the
+  // rule's alternative by the anchors it starts or ends with (0 to 4); at
+  // equal length a higher rank wins, then the earlier rule, as in RE/flex.
+  uint32_t set;
   // For `bytes`: the number (in its rule, from 1) of the outermost lazy
   // quantifier whose body holds the state, 0 when none does.
   uint32_t lazy;
@@ -77,7 +80,6 @@ struct Nfa {
   std::vector<NState> states;
   std::vector<ByteSet> sets;
   std::vector<int32_t> start;  // per rule (index rule - 1)
-  std::vector<int32_t> accept;
   std::vector<char> look;  // the rule holds trailing context
   bool word = false;       // some state is a word assertion
 };

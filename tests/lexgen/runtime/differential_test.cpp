@@ -8,7 +8,9 @@
 // where a way of a rule ends a non-empty match, the rule's ways that carry
 // its mark, or all marked ones when it carries none, end too (see
 // dfa.cpp). Anchors include the word boundaries and edges, and `$` before
-// "\r\n".
+// "\r\n". At equal length a rule's top-level alternative that starts or
+// ends with an anchor wins, by its rank (see anchor_rank in parser.cpp),
+// then the earlier rule.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -173,13 +175,19 @@ class Generator {
 };
 
 // A way to match: where it ends, where its trailing context starts (-1:
-// none), its mark (0: none), the byte at which it took it, and whether it
-// has just entered an iteration of a greedy loop around a lazy repeat.
+// none), its mark (0: none), the byte at which it took it, whether it has
+// just entered an iteration of a greedy loop around a lazy repeat, the
+// rank of the rule's alternative it goes through, and whether it has met
+// an assertion on the next byte since its last byte (the DFA holds such a
+// way as a pending element there, which the lazy quantifiers can end).
 struct End {
   int end, context, lazy, marked;
   bool bare;
+  int rank;
+  bool pending;
   bool operator<(const End& o) const {
-    return std::tie(end, context, lazy, marked, bare) < std::tie(o.end, o.context, o.lazy, o.marked, o.bare);
+    return std::tie(end, context, lazy, marked, bare, rank, pending) <
+           std::tie(o.end, o.context, o.lazy, o.marked, o.bare, o.rank, o.pending);
   }
 };
 using Ends = std::set<End>;
@@ -191,11 +199,17 @@ class Reference {
   Ends match(const NodePtr& node, const End& at) const {
     const int i = at.end;
     Ends out;
-    auto here = [&](int end) { return End{end, at.context, at.lazy, at.marked, at.bare}; };
+    auto here = [&](int end) { return End{end, at.context, at.lazy, at.marked, at.bare, at.rank, at.pending}; };
+    auto pending = [&](int end) {
+      End e = here(end);
+      e.pending = true;
+      return e;
+    };
     switch (node->kind) {
       case Node::byteset:
         if (i < n_ && node->bytes.count(static_cast<unsigned char>(t_[i]))) {
-          End e{i + 1, at.context, at.lazy, at.marked, false};
+          End e = here(i + 1);
+          e.bare = e.pending = false;
           if (!at.bare && at.lazy == 0 && node->body != 0) e.lazy = node->body, e.marked = i;
           out.insert(e);
         }
@@ -205,7 +219,7 @@ class Reference {
         break;
       case Node::eol:
         if (i == n_ || (m_ && (t_[i] == '\n' || (t_[i] == '\r' && i + 1 < n_ && t_[i + 1] == '\n'))))
-          out.insert(here(i));
+          out.insert(pending(i));
         break;
       case Node::word: {
         auto word = [&](int k) { return k >= 0 && k < n_ && t_[k] != '\n' && t_[k] != '\r'; };
@@ -214,7 +228,7 @@ class Reference {
                      : node->edge == 'B' ? before == after
                      : node->edge == '<' ? !before && after
                                          : before && !after;
-        if (holds) out.insert(here(i));
+        if (holds) out.insert(pending(i));
         break;
       }
       case Node::look: {
@@ -291,26 +305,65 @@ std::string show(const std::string& s) {
   return out;
 }
 
-// The length of the longest match of a rule at p that its lazy
-// quantifiers leave: where a way that is left ends a non-empty match with a
-// mark (or none), the ways that carry that mark there (or any) end too.
-int longest(const Ends& ends, int p) {
+// The longest match of a rule at p that its lazy quantifiers leave (where
+// a way that is left ends a non-empty match with a mark, or none, the ways
+// that carry that mark there, or any, end too): its length, the best rank
+// of the ways that end there, and where its token ends: as far as any way
+// of the rule that ends there puts it (the lazy quantifiers do not choose
+// among heads that end alike).
+struct Longest {
+  int len = 0, rank = 0, token = 0;
+};
+Longest longest(const Ends& ends, int p) {
   std::vector<End> left(ends.begin(), ends.end());
-  int len = 0;
+  Longest best;
+  best.token = p;
   for (int k = p; !left.empty(); ++k) {
-    std::set<int> marks;
+    auto cut = [&](const End& e, const std::set<int>& marks) {
+      return k > p && e.lazy != 0 && e.marked <= k && (marks.count(0) || marks.count(e.lazy));
+    };
+    // The ways that end here without a pending assertion end the pending
+    // ones that they cut; the rest end here too, then all cut the others.
+    std::set<int> marks, all;
     for (auto& e : left)
-      if (e.end == k && k > p) marks.insert(e.lazy);
+      if (e.end == k && !e.pending) marks.insert(e.lazy);
+    all = marks;
     std::vector<End> on;
     for (auto& e : left) {
-      if (e.end == k) len = std::max(len, k - p);
-      if (e.end <= k) continue;
-      bool cut = e.lazy != 0 && e.marked <= k && (marks.count(0) || marks.count(e.lazy));
-      if (!cut) on.push_back(e);
+      if (e.end != k || (e.pending && cut(e, marks))) continue;
+      if (k - p > best.len) best = Longest{k - p, 0, p};
+      best.rank = std::max(best.rank, e.rank);
+      all.insert(e.lazy);
     }
+    for (auto& e : left)
+      if (e.end > k && !cut(e, all)) on.push_back(e);
     left.swap(on);
   }
-  return len;
+  for (auto& e : ends)
+    if (e.end == p + best.len) best.token = std::max(best.token, e.context < 0 ? e.end : e.context);
+  return best;
+}
+
+// The rank of a top-level alternative of a rule by the anchors it starts
+// and ends with: 4 for `$` at the end, 3 for `^` at the start, 2 for a word
+// boundary or edge at the end, 1 for one at the start, else 0.
+int anchor_rank(const NodePtr& alt) {
+  NodePtr first = alt, last = alt;
+  while (first->kind == Node::cat) first = first->kids.front();
+  while (last->kind == Node::cat || last->kind == Node::look) last = last->kids.back();
+  int rank = first->kind == Node::bol ? 3 : first->kind == Node::word ? 1 : 0;
+  return std::max(rank, last->kind == Node::eol ? 4 : last->kind == Node::word ? 2 : 0);
+}
+
+// The ways of a rule, each with the rank of its top-level alternative.
+Ends rule_ways(const Reference& ref, const NodePtr& rule, int p) {
+  if (rule->kind == Node::alt) {
+    Ends all;
+    for (auto& kid : rule->kids)
+      for (auto& e : rule_ways(ref, kid, p)) all.insert(e);
+    return all;
+  }
+  return ref.match(rule, End{p, -1, 0, 0, false, anchor_rank(rule), false});
 }
 
 // The tokens as "rule:text" (rule 0: a byte no rule matched).
@@ -321,22 +374,16 @@ std::vector<std::string> reference_scan(const std::vector<NodePtr>& rules, const
   int n = static_cast<int>(text.size());
   int p = 0;
   while (p < n) {
-    int best_len = 0, best_rule = 0;
-    Ends best_ends;
+    Longest best;
+    int best_rule = 0;
     for (size_t r = 0; r < rules.size(); ++r) {
-      Ends ends = ref.match(rules[r], End{p, -1, 0, 0, false});
-      int len = longest(ends, p);
-      if (len > best_len) {
-        best_len = len;
+      Longest got = longest(rule_ways(ref, rules[r], p), p);
+      if (got.len > best.len || (got.len == best.len && got.len > 0 && got.rank > best.rank)) {
+        best = got;
         best_rule = static_cast<int>(r + 1);
-        best_ends = ends;
       }
     }
-    int token_end = p;
-    if (best_rule) {
-      for (auto& e : best_ends)
-        if (e.end == p + best_len) token_end = std::max(token_end, e.context < 0 ? e.end : e.context);
-    }
+    int token_end = best_rule ? best.token : p;
     if (token_end > p) {
       out.push_back(std::to_string(best_rule) + ":" + show(text.substr(p, token_end - p)));
       p = token_end;

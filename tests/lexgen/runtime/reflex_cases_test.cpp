@@ -72,4 +72,29 @@ TEST(ReflexCases, LazyQuantifiers) {
   });
 }
 
+// At equal length a rule whose top-level alternative starts or ends with an
+// anchor wins over an earlier one: "$" first, then "^", then a word
+// boundary or edge at the end, then one at the start.
+TEST(ReflexCases, AnchoredRuleWinsAtEqualLength) {
+  check({
+      {"(?m)([0-9]*c)|(0c$)|(\n)", "0c\n", "2:0c 3:\n", nullptr},
+      {"(?m)(a)|(^a)|(a$)", "a", "3:a", nullptr},
+      {"(?m)(a$)|(^a)", "a", "1:a", nullptr},
+      {"(?m)(a\\b)|(^a)", "a", "2:a", nullptr},
+      {"(?m)(\\ba)|(a\\b)", "a", "2:a", nullptr},
+      {"(?m)(a)|(\\ba)", "a", "2:a", nullptr},
+      {"(?m)(a)|(b|^a)", "a", "2:a", nullptr},
+      {"(?m)(ab)|(a(?=b$))", "ab", "2:a 0:b", nullptr},
+      // Only the alternative's own start or end counts, and the longer
+      // match still wins.
+      {"(?m)(a)|((?:^|x)a)", "a", "1:a", nullptr},
+      {"(?m)(a\\n)|(a$\\n)", "a\n", "1:a\n", nullptr},
+      {"(?m)(ab)|(^a)", "ab", "1:ab", nullptr},
+      // Kept differences: RE/flex never matches "^" after the start of a
+      // rule, and ranks an optional anchor as a mandatory one.
+      {"(?m)(a)|(\\n^a)", "a\na", "1:a 2:\na", "1:a 0:\n 1:a"},
+      {"(?m)(a)|(^?a)", "a", "1:a", "2:a"},
+  });
+}
+
 }  // namespace

@@ -51,14 +51,15 @@ TEST(LexgenSemantics, AnchorsInMultilineMode) {
   EXPECT_EQ(tokens(p, "aaa\naa"), (Tokens{"1:a", "3:a", "2:a", "4:\n", "1:a", "2:a"}));
   // "$" consumes nothing.
   EXPECT_EQ(tokens(reflex::Pattern("(?m)(x$\\n)"), "x\n"), (Tokens{"1:x\n"}));
-  // A newline read by input() starts a line.
+  // A newline read by input() starts a line (rules 1 and 2 match; at
+  // equal length "$" wins over "^", as with RE/flex).
   {
     reflex::Matcher m(p, "b\na");
     EXPECT_EQ(m.scan(), 0u);
     EXPECT_EQ(m.input(), 'b');
     EXPECT_EQ(m.input(), '\n');
     EXPECT_TRUE(m.at_bol());
-    EXPECT_EQ(m.scan(), 1u);
+    EXPECT_EQ(m.scan(), 2u);
   }
   // unput('\n'): the newline is the next match, and a line starts after it.
   {
@@ -67,7 +68,7 @@ TEST(LexgenSemantics, AnchorsInMultilineMode) {
     m.unput('\n');
     EXPECT_EQ(m.scan(), 4u);
     EXPECT_TRUE(m.at_bol());
-    EXPECT_EQ(m.scan(), 1u);  // "^a" after the put-back newline
+    EXPECT_EQ(m.scan(), 2u);  // "^a" (and "a$") after the put-back newline
   }
 }
 
@@ -83,7 +84,7 @@ TEST(LexgenSemantics, WordBoundariesAndEdges) {
   reflex::Pattern p("(?m)(\\bab\\b)|([a-z_]+)|(.)");
   EXPECT_EQ(tokens(p, "ab abc ab_ ab"), (Tokens{"1:ab", "3: ", "2:abc", "3: ", "2:ab_", "3: ", "1:ab"}));
   reflex::Pattern edges("(?m)(\\<a)|(a\\>)|(a)|( )");
-  EXPECT_EQ(tokens(edges, "aaa a"), (Tokens{"1:a", "3:a", "2:a", "4: ", "1:a"}));
+  EXPECT_EQ(tokens(edges, "aaa a"), (Tokens{"1:a", "3:a", "2:a", "4: ", "2:a"}));
   EXPECT_EQ(tokens(reflex::Pattern("(?m)(a\\B)|(a)"), "aa a"), (Tokens{"1:a", "2:a", "0: ", "2:a"}));
   // The byte before a match counts, also one consumed by input().
   reflex::Matcher m(reflex::Pattern("(?m)(\\<ab)|([a-z])"), "xab");
