@@ -57,7 +57,28 @@ class Translator {
              int line)
       : text_(text), pos_(pos), named_(named), rule_(rule), line_(line) {}
 
+  // A rule's top-level alternatives, as RE/flex reads them: trailing
+  // context "/" belongs to the alternative it stands in, so x|c0/d is
+  // x|(c0/d).
   FragmentPtr run() {
+    Fragment whole;
+    const std::size_t n = text_.size();
+    for (;;) {
+      alternative();
+      if (pos_ >= n || text_[pos_] != '|') break;
+      append_fragment(whole, out_);
+      append_text(whole, "|");
+      out_ = Fragment();
+      ++pos_;
+    }
+    append_fragment(whole, out_);
+    return std::make_shared<const Fragment>(std::move(whole));
+  }
+
+ private:
+  // One top-level alternative into out_; pos_ stops at the "|" after it,
+  // at a blank or at the end.
+  void alternative() {
     Fragment head;
     bool context = false;
     const std::size_t n = text_.size();
@@ -65,6 +86,7 @@ class Translator {
       char c = text_[pos_];
       // Blanks end the pattern, except inside a free-spacing group.
       if ((c == ' ' || c == '\t') && !(spacing_.size() > 1 && spacing_.back())) break;
+      if (c == '|' && spacing_.size() == 1) break;
       switch (c) {
         case '\\':
           escape();
@@ -104,7 +126,7 @@ class Translator {
     if (spacing_.size() > 1) fail("unbalanced ( in pattern");
     if (!context) {
       if (out_.empty()) fail("missing pattern");
-      return std::make_shared<const Fragment>(std::move(out_));
+      return;
     }
     if (head.empty()) fail("missing pattern before trailing context");
     if (out_.empty()) fail("missing trailing context after /");
@@ -116,10 +138,9 @@ class Translator {
     append_text(f, ")(?=");
     append_fragment(f, out_);
     append_text(f, ")");
-    return std::make_shared<const Fragment>(std::move(f));
+    out_ = std::move(f);
   }
 
- private:
   [[noreturn]] void fail(const std::string& message) const {
     throw LexError(line_, message);
   }
@@ -226,6 +247,10 @@ class Translator {
     if (text_.compare(pos_, 3, "(?#") == 0) {
       std::size_t end = text_.find(')', pos_);
       if (end == std::string::npos) fail("unterminated (?#...) comment in pattern");
+      // As in RE/flex, a blank ends the pattern there too, but in a
+      // free-spacing group.
+      if (!spacing_.back() && text_.find_first_of(" \t", pos_) < end)
+        fail("a blank ends the pattern inside a (?#...) comment");
       append_text(out_, text_.substr(pos_, end + 1 - pos_));
       pos_ = end + 1;
       return;

@@ -574,7 +574,7 @@ class Parser {
       case '>':
         return add_word_anchor(NKind::wend);
       case 'u':
-        if (!at_end() && peek() == '{') return add_code_point(code_point(at));
+        if (!at_end() && peek() == '{') return add_byte(static_cast<unsigned char>(code_point(at)));
         break;
       default:
         break;
@@ -591,42 +591,20 @@ class Parser {
     return add_anchor(k);
   }
 
-  // \u{H...}, pos_ on the '{': the code point.
+  // \u{H...}, pos_ on the '{': as RE/flex reads it without a Unicode
+  // mode, the byte H itself, up to \u{FF}.
   uint32_t code_point(size_t at) {
     ++pos_;
     uint32_t v = 0;
     int n = 0;
     while (!at_end() && hex_value(re_[pos_]) >= 0) {
       v = v * 16 + static_cast<uint32_t>(hex_value(re_[pos_]));
-      if (v > 0x10FFFF) fail("\\u{...} above \\u{10FFFF}", at);
+      if (v > 0xFF) fail("\\u{...} above \\u{FF}: patterns match bytes", at);
       ++pos_, ++n;
     }
     if (n == 0 || at_end() || peek() != '}') fail("invalid \\u{...} escape", at);
     ++pos_;
-    if (v >= 0xD800 && v <= 0xDFFF) fail("\\u{...} of a UTF-16 surrogate, which has no UTF-8 form", at);
     return v;
-  }
-
-  // The UTF-8 bytes of a code point, as one unit for a quantifier.
-  int add_code_point(uint32_t cp) {
-    if (cp < 0x80) return add_byte(static_cast<unsigned char>(cp));
-    unsigned char b[4];
-    int n;
-    if (cp < 0x800) {
-      b[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
-      n = 2;
-    } else if (cp < 0x10000) {
-      b[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
-      n = 3;
-    } else {
-      b[0] = static_cast<unsigned char>(0xF0 | (cp >> 18));
-      n = 4;
-    }
-    for (int i = 1; i < n; ++i) b[i] = static_cast<unsigned char>(0x80 | ((cp >> (6 * (n - 1 - i))) & 0x3F));
-    Node cat;
-    cat.kind = Node::cat;
-    for (int i = 0; i < n; ++i) cat.kids.push_back(add_byte(b[i]));
-    return add(std::move(cat));
   }
 
   // \p{Name}, pos_ after the 'p'.
@@ -826,9 +804,7 @@ class Parser {
     unsigned char e = peek();
     ++pos_;
     if (e == 'u' && !at_end() && peek() == '{') {
-      uint32_t cp = code_point(at);
-      if (cp > 0x7f) fail("\\u{...} above \\u{7F} inside [...]: a class holds single bytes", at);
-      return static_cast<int>(cp);
+      return static_cast<int>(code_point(at));
     }
     ByteSet s;
     int byte = escape(e, at, s);

@@ -66,11 +66,13 @@ TEST(Pattern, EndsAtTheFirstBlankOutsideQuotesAndBrackets) {
   EXPECT_EQ(rest, " x");
   EXPECT_EQ(rule("[^a&&[^]b]]{-}{V} x", &rest), "[^a&&[^]b]]{-}(?:[aeiou])");
   EXPECT_EQ(rest, " x");
-  // Comments and free-spacing groups hold blanks; (?x) at the top level
-  // does not.
-  EXPECT_EQ(rule("(?# a ( b )a x", &rest), "(?# a ( b )a");
+  // Free-spacing groups hold blanks, and so do comments in them; a
+  // comment elsewhere does not, as RE/flex reads it; (?x) at the top level
+  // holds none.
+  EXPECT_EQ(rule("(?#a(b)a x", &rest), "(?#a(b)a");
   EXPECT_EQ(rest, " x");
-  EXPECT_EQ(rule("(?x: a (b) (?-x:c)d )e x", &rest), "(?x: a (b) (?-x:c)d )e");
+  EXPECT_EQ(rule_error("(?# a )a"), "a blank ends the pattern inside a (?#...) comment");
+  EXPECT_EQ(rule("(?x: a (b) (?# c ) (?-x:c)d )e x", &rest), "(?x: a (b) (?# c ) (?-x:c)d )e");
   EXPECT_EQ(rest, " x");
   EXPECT_EQ(rule_error("(?x:a(?-x) b) x"), "unbalanced ( in pattern");
   EXPECT_EQ(rule("(?x)a b", &rest), "(?x)a");
@@ -113,7 +115,12 @@ TEST(Pattern, NamedPatternsAreSharedAndBounded) {
 
 TEST(Pattern, TrailingContextBecomesALookahead) {
   EXPECT_EQ(rule("{ID}/\"(\""), "(?:(?:[a-z]+))(?=\\()");
-  EXPECT_EQ(rule("a|b/c|d"), "(?:a|b)(?=c|d)");
+  // It belongs to the top-level alternative it stands in, as RE/flex
+  // reads it: x|c0/d is x|(c0/d).
+  EXPECT_EQ(rule("x|c0/d"), "x|(?:c0)(?=d)");
+  EXPECT_EQ(rule("a/b|c/d|e"), "(?:a)(?=b)|(?:c)(?=d)|e");
+  EXPECT_EQ(rule("(a|b)/c"), "(?:(a|b))(?=c)");
+  EXPECT_EQ(rule_error("a|/c"), "missing pattern before trailing context");
   EXPECT_EQ(rule("a\\/b"), "a\\/b");
   EXPECT_EQ(rule("[/]x"), "[/]x");
 }

@@ -37,10 +37,10 @@ TEST(LexgenSyntax, OctalControlAndCodePointEscapes) {
   EXPECT_TRUE(whole("\\1012", "A2"));  // three digits at most
   EXPECT_TRUE(whole("\\cA\\cM\\cJ\\ca", "\x01\r\n\x01"));
   EXPECT_TRUE(whole("[\\cA-\\cC]", "\x02"));
-  EXPECT_TRUE(whole("\\u{41}\\u{e9}\\u{20AC}\\u{1F600}", "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"));
-  EXPECT_TRUE(whole("\\u{20ac}+", "\xe2\x82\xac\xe2\x82\xac"));  // one unit for the quantifier
-  EXPECT_FALSE(whole("\\u{20ac}+", "\xe2\x82\xac\xac"));
-  EXPECT_TRUE(whole("[\\u{41}-\\u{43}]", "B"));
+  // \u{H} is the byte H, as RE/flex reads it without a Unicode mode.
+  EXPECT_TRUE(whole("\\u{41}\\u{e9}\\u{FF}+", "A\xe9\xff\xff"));
+  EXPECT_FALSE(whole("\\u{e9}", "\xc3\xa9"));
+  EXPECT_TRUE(whole("[\\u{41}-\\u{43}\\u{e9}]+", "B\xe9"));
 }
 
 TEST(LexgenSyntax, ShorthandAndNamedClasses) {
@@ -166,10 +166,9 @@ TEST(LexgenSyntax, MalformedExpressionsNameTheProblemAndPosition) {
       {"[\\B]", "word boundary \\B is not allowed inside [...] at position 1", 1},
       {"\\p{L}", "unknown character class \\p{L}: only the ASCII classes", 0},
       {"\\p{alpha}", "unknown character class \\p{alpha}", 0},
-      {"\\u{110000}", "\\u{...} above \\u{10FFFF} at position 0", 0},
-      {"\\u{d800}", "surrogate", 0},
+      {"\\u{100}", "\\u{...} above \\u{FF}: patterns match bytes at position 0", 0},
       {"\\u{41", "invalid \\u{...} escape at position 0", 0},
-      {"[\\u{e9}]", "\\u{...} above \\u{7F} inside [...]", 1},
+      {"[\\u{20AC}]", "\\u{...} above \\u{FF}", 1},
       {"(a|)b", "empty alternative: write (a)? rather than (a|) at position 3", 3},
       {"(|a)", "empty alternative", 1},
       {"a||b", "empty alternative", 2},

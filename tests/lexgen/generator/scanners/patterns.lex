@@ -22,18 +22,18 @@ CONS	{L}{-}{V}
 [a-z&&[^aeiou]]+\^	TOK("bracket-intersection");
 \l\u	TOK("lower-upper");
 \[\h\]	TOK("blank");
-\u{20AC}+	TOK("code-point");
+\u{E9}+	TOK("code-point-byte");
 \bif\b	TOK("keyword");
 x\>	TOK("word-end");
 \<y	TOK("word-start");
 pre[a-z]+	{ yyless(3); TOK("prefix"); }
 \B[a-z]+	TOK("inside-a-word");
-(?#a comment, with blanks)cmt	TOK("comment");
-(?x: f r e e \  s p a c e )	TOK("free-spacing");
+(?#a_comment)cmt	TOK("comment");
 (?i:x(?-i:y))z	TOK("modifier-off");
 "ab"+	TOK("quoted-unit");
 "\n"	TOK("quoted-backslash-n");
 "a+"/"?"	TOK("quoted-with-context");
+q9|c0/d	TOK("context-of-the-second-alternative");
 [[:alnum:]_]+	TOK("word");
 [ \n]+	;
 .	TOK("char");
