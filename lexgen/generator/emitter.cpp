@@ -143,7 +143,7 @@ void emit_plain_functions(Writer& w, const LexFile& lf) {
        "  yy_lexer->yyextra = yy_user;\n"
        "  *yyscanner = yy_lexer;\n}\n"
        "void yylex_destroy(yyscan_t yyscanner) { delete " << cast << "; }\n"
-       "const char* yyget_text(yyscan_t yyscanner) { return " << cast << "->text(); }\n"
+       "char* yyget_text(yyscan_t yyscanner) { return const_cast<char*>(" << cast << "->text()); }\n"
        "size_t yyget_leng(yyscan_t yyscanner) { return " << cast << "->size(); }\n"
        "int yyget_lineno(yyscan_t yyscanner) { return " << cast << "->lineno(); }\n"
        "FILE* yyget_in(yyscan_t yyscanner) { return " << cast << "->in().file(); }\n"
@@ -190,14 +190,19 @@ void emit_initial_code(Writer& w, const LexFile& lf) {
     w.code(lf.initial_code);
     return;
   }
-  // Code before a "default:" label runs in INITIAL only, after it in
-  // every start condition.
+  // As RE/flex places it: a copy for INITIAL and one for each inclusive
+  // start condition; code after a "default:" label in it runs in every
+  // start condition (the label can then stand in one copy only).
   w << "#pragma GCC diagnostic push\n"
        "#pragma GCC diagnostic ignored \"-Wimplicit-fallthrough\"\n"
-       "  switch (start()) {\n"
-       "  case INITIAL:\n";
-  w.code(lf.initial_code);
-  w << "  break;\n  }\n"
+       "  switch (start()) {\n";
+  for (const StartCondition& st : lf.states) {
+    if (st.exclusive) continue;
+    w << "  case " << st.name << ":\n";
+    w.code(lf.initial_code);
+    w << "  break;\n";
+  }
+  w << "  }\n"
        "#pragma GCC diagnostic pop\n";
 }
 
@@ -208,6 +213,8 @@ void emit_eof(Writer& w, const LexFile& lf, const std::vector<StateRules>& state
     return;
   }
   w << "      unsigned long yy_inputs = yy_input_changes();\n"
+       "      const std::size_t yy_depth = states_.size();\n"
+       "      const int yy_top = top_state();\n"
        "      switch (yy_state) {\n";
   std::set<int> done;
   for (std::size_t s = 0; s < states.size(); ++s) {
@@ -220,19 +227,24 @@ void emit_eof(Writer& w, const LexFile& lf, const std::vector<StateRules>& state
     w.code(lf.rules[rule].action);
     w << "      }\n      break;\n";
   }
-  // A chain of start conditions without a repeat is at most this long.
-  const long changes = static_cast<long>(states.size());
   w << "      default:\n"
        "        return 0;\n"
        "      }\n"
        "      // An end-of-input action that neither returned nor gave new\n"
-       "      // input ends the scan, unless it changed the start condition:\n"
-       "      // then that one's end-of-input action runs, at most as many\n"
-       "      // times in a row as there are start conditions.\n"
-       "      if (yy_inputs != yy_input_changes() || !matcher().at_end())\n"
+       "      // input goes on, as in RE/flex, when it changed the start\n"
+       "      // condition or its stack: the end-of-input action of the\n"
+       "      // condition it leaves runs next. One that changed neither ends\n"
+       "      // the scan (RE/flex would run it again for ever), and so does\n"
+       "      // a run of such actions longer than the start conditions and\n"
+       "      // the stack it found could make without a cycle.\n"
+       "      if (yy_inputs != yy_input_changes() || !matcher().at_end()) {\n"
        "        yy_eof_changes = 0;\n"
-       "      else if (start() == yy_state || ++yy_eof_changes >= " << changes << ")\n"
-       "        return 0;\n"
+       "      } else {\n"
+       "        if (yy_eof_changes == 0) yy_eof_limit = " << static_cast<long>(states.size()) << " + yy_depth;\n"
+       "        if ((start() == yy_state && states_.size() == yy_depth && top_state() == yy_top) ||\n"
+       "            ++yy_eof_changes > yy_eof_limit)\n"
+       "          return 0;\n"
+       "      }\n"
        "      continue;\n";
 }
 
@@ -249,7 +261,7 @@ void emit_yylex(Writer& w, const LexFile& lf, const std::vector<StateRules>& sta
          "  if (start() < 0 || start() >= " << n << ") start(INITIAL);\n";
   bool any_eof = false;
   for (const StateRules& st : states) any_eof = any_eof || st.eof >= 0;
-  if (any_eof) w << "  int yy_eof_changes = 0;\n";
+  if (any_eof) w << "  std::size_t yy_eof_changes = 0, yy_eof_limit = 0;\n";
   emit_initial_code(w, lf);
   w << "  for (;;) {\n"
        "    int yy_state = start();\n"
@@ -259,23 +271,30 @@ void emit_yylex(Writer& w, const LexFile& lf, const std::vector<StateRules>& sta
        "    }\n"
        "    size_t yy_rule = yy_scan_state(yy_state, yy_state_pattern);\n"
        "    if (yy_rule == 0) {\n"
-       "      if (!matcher().at_end()) {\n"
-       "        // No rule matches here: copy one byte to the output, after\n"
-       "        // the text that yymore() kept.\n"
-       "        if (size() == 0) {\n"
-       "          output(static_cast<char>(matcher().input()));\n"
-       "        } else {\n"
-       "          std::string yy_kept(text(), size());\n"
-       "          yy_kept += static_cast<char>(matcher().input());\n"
-       "          LexerOutput(yy_kept.data(), yy_kept.size());\n"
-       "        }\n"
-       "        continue;\n"
-       "      }\n";
-  if (lf.options.yywrap)
-    w << "      {\n"
-         "        unsigned long yy_inputs = yy_input_changes();\n"
-         "        if (wrap() && yy_inputs != yy_input_changes()) continue;\n"
+       "      if (!matcher().at_end()) {\n";
+  if (lf.options.nodefault) {
+    w << "        // %option nodefault: no rule matches here.\n"
+         "        LexerError(\"scanner jammed\");\n"
+         "        return YY_NULL;\n"
          "      }\n";
+  } else {
+    w << "        // No rule matches here: copy one byte to the output, after\n"
+         "        // the text that yymore() kept.\n"
+         "        if (size() == 0) {\n"
+         "          output(static_cast<char>(matcher().input()));\n"
+         "        } else {\n"
+         "          std::string yy_kept(text(), size());\n"
+         "          yy_kept += static_cast<char>(matcher().input());\n"
+         "          LexerOutput(yy_kept.data(), yy_kept.size());\n"
+         "        }\n"
+         "        continue;\n"
+         "      }\n";
+  }
+  // As in RE/flex, yywrap() is asked at every end of input.
+  w << "      {\n"
+       "        unsigned long yy_inputs = yy_input_changes();\n"
+       "        if (wrap() && yy_inputs != yy_input_changes()) continue;\n"
+       "      }\n";
   emit_eof(w, lf, states, any_eof);
   w << "    }\n"
        "    switch (yy_actions[yy_state][yy_rule]) {\n";
@@ -316,6 +335,8 @@ std::string emit_scanner(const LexFile& lf, const std::string& input,
   Writer w(lf, input, output);
   w << "// Scanner generated by lexgen from " << input << "; do not edit.\n";
   for (const CodeBlock& b : lf.top) w.code(b);
+  // %option yywrap: yywrap() calls the program's own (see flexlexer.h).
+  if (lf.options.yywrap_global) w << "#define REFLEX_OPTION_yywrap true\n";
   w << "#include <reflex/flexlexer.h>\n\n";
   emit_class(w, lf);
   emit_plain_functions(w, lf);

@@ -36,9 +36,10 @@ struct Rule {
 struct Options {
   bool bison_bridge = false;
   bool noline = false;
-  bool yywrap = true;
+  bool yywrap_global = false;  // %option yywrap: call the program's yywrap()
   bool case_insensitive = false;
   bool interactive = false;
+  bool nodefault = false;  // no rule matching is an error ("scanner jammed")
 };
 
 struct LexFile {

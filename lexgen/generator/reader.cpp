@@ -1,5 +1,6 @@
 // Reads a scanner description: definitions, rules and user code.
 #include <cstddef>
+#include <set>
 #include <sstream>
 
 #include "codescan.hpp"
@@ -173,18 +174,31 @@ class Reader {
   }
 
   void option_line(const std::string& words) {
+    // The %option words RE/flex 6.3.0 knows, as `reflex --flex` accepts
+    // them; lexgen gives those below an effect and ignores the others (see
+    // docs/lexgen.md). A word RE/flex does not know is an error, as there.
+    static const std::set<std::string> known = {
+        "7bit", "8bit", "always-interactive", "array", "batch", "bison", "bison-bridge", "bison-cc",
+        "bison-cc-namespace", "bison-cc-parser", "bison-complete", "bison-locations", "c++",
+        "case-insensitive", "class", "ctorarg", "ctorinit", "debug", "default", "dotall", "exception", "fast",
+        "find", "flex", "freespace", "full", "graphs-file", "header-file", "include", "input", "interactive",
+        "lex", "lex-compat", "lexer", "main", "matcher", "namespace", "never-interactive", "nodebug",
+        "nodefault", "noinput", "noline", "nostdinit", "nounistd", "nounput", "nowarn", "noyywrap", "outfile",
+        "pattern", "perf-report", "pointer", "posix-compat", "prefix", "reentrant", "regexp-file", "stack",
+        "stdinit", "stdout", "tables-file", "tabs", "token-type", "unicode", "unput", "verbose", "warn", "yy",
+        "yyclass", "yylineno", "yymore", "yypanic", "yywrap"};
     std::istringstream in(words);
     std::string w;
     Options& o = lf_.options;
     while (in >> w) {
+      if (!known.count(w.substr(0, w.find('=')))) fail("unrecognized %option: " + w);
       if (w == "bison-bridge") o.bison_bridge = true;
       else if (w == "noline") o.noline = true;
-      else if (w == "noyywrap") o.yywrap = false;
-      else if (w == "yywrap") o.yywrap = true;
+      else if (w == "noyywrap") o.yywrap_global = false;
+      else if (w == "yywrap") o.yywrap_global = true;
       else if (w == "case-insensitive") o.case_insensitive = true;
-      else if (w == "interactive") o.interactive = true;
-      // Other option words are accepted and have no effect (yylineno among
-      // them: the matcher always counts lines).
+      else if (w == "interactive" || w == "always-interactive") o.interactive = true;
+      else if (w == "nodefault") o.nodefault = true;
     }
   }
 

@@ -203,11 +203,14 @@ TEST(LexgenErrors, CommandLine) {
   EXPECT_FALSE(r.output_exists);
 }
 
-TEST(LexgenErrors, UnknownOptionsAreIgnored) {
+// The option words RE/flex knows are accepted (those lexgen has no use
+// for are ignored); one it does not know is an error, as with RE/flex.
+TEST(LexgenErrors, OptionsAreThoseREflexKnows) {
   Outcome r = run_lexgen("%option noyywrap fast 8bit outfile=\"x.cpp\"\n%%\na\t;\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(r.output_exists);
+  expect_error("%option noyywrap\n%option fast unknown-word\n%%\na\t;\n", "t.lex:2: unrecognized %option: unknown-word");
 }
 
 const char good[] = "%%\na\t;\n";

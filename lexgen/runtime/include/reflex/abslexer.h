@@ -113,53 +113,33 @@ class AbstractLexer {
   }
   // The line of the last byte of the match.
   std::size_t lineno_end() const { return static_cast<std::size_t>(lineno()) + lines() - 1; }
-  // The columns of the last line of the match, and the column where its
-  // last character starts (columno() for an empty match), counted as
-  // columno() counts them.
+  // As RE/flex counts them: the columns the match takes from columno() on,
+  // a tab to the next multiple of 8, a newline or "\r" none, with no new
+  // start after a newline; and the last column it takes, counted as
+  // columno() counts (a newline starts column 0, "\r" takes one), 0 when
+  // the match ends a line.
   std::size_t columns() const {
-    std::size_t first, last, end;
-    yy_column_span(first, last, end);
-    return end - first;
+    std::size_t col = static_cast<std::size_t>(columno()), from = col;
+    const char* t = text();
+    for (std::size_t i = 0; i < size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(t[i]);
+      if ((c & 0xC0) == 0x80 || c == '\n' || c == '\r') continue;
+      col = c == '\t' ? (col + 8) & ~static_cast<std::size_t>(7) : col + 1;
+    }
+    return col - from;
   }
   std::size_t columno_end() const {
-    std::size_t first, last, end;
-    yy_column_span(first, last, end);
-    return last;
+    std::size_t col = static_cast<std::size_t>(columno());
+    const char* t = text();
+    for (std::size_t i = 0; i < size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(t[i]);
+      if ((c & 0xC0) == 0x80) continue;
+      col = c == '\n' ? 0 : c == '\t' ? (col + 8) & ~static_cast<std::size_t>(7) : col + 1;
+    }
+    return col > 0 ? col - 1 : 0;
   }
   // Writes the match to the output.
   void echo() { out().write(text(), static_cast<std::streamsize>(size())); }
-
-  // The next input byte (0 to 255), EOF at the end of input; the match is
-  // kept.
-  int input() { return matcher().input(); }
-  // The next input byte without consuming it, EOF at the end of input.
-  int peek() { return matcher().peek(); }
-  // Puts c back so that the next match starts with it.
-  void unput(char c) { matcher().unput(c); }
-  // input() and unput() of a character as UTF-8 bytes.
-  int winput() {
-    int c = input();
-    if (c < 0xC0) return c;
-    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-    int w = c & (0x3F >> more);
-    for (; more > 0 && (peek() & 0xC0) == 0x80; --more) w = (w << 6) | (input() & 0x3F);
-    return w;
-  }
-  void wunput(int c) {
-    if (c < 0) return;
-    char bytes[4];
-    int n = 0;
-    if (c < 0x80) {
-      bytes[n++] = static_cast<char>(c);
-    } else {
-      static const int lead[] = {0, 0xC0, 0xE0, 0xF0};
-      int more = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-      bytes[n++] = static_cast<char>(lead[more] | (c >> (6 * more)));
-      while (more-- > 0) bytes[n++] = static_cast<char>(0x80 | ((c >> (6 * more)) & 0x3F));
-    }
-    while (n > 0) unput(bytes[--n]);
-  }
-  void output(char c) { out().put(c); }
 
   int start() const { return start_; }
   void start(int state) { start_ = state; }
@@ -211,26 +191,6 @@ class AbstractLexer {
     for (; more > 0 && i < n && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80; --more)
       w = (w << 6) | (static_cast<unsigned char>(t[i++]) & 0x3F);
     return w;
-  }
-  // Over the last line of the match: the column it starts at, where its
-  // last character starts and where it ends.
-  void yy_column_span(std::size_t& first, std::size_t& last, std::size_t& end) const {
-    std::size_t col = static_cast<std::size_t>(columno());
-    first = last = col;
-    const char* t = text();
-    for (std::size_t i = 0; i < size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(t[i]);
-      if ((c & 0xC0) == 0x80) continue;
-      last = col;
-      if (c == '\n') {
-        col = first = 0;
-      } else if (c == '\t') {
-        col = (col + 8) & ~static_cast<std::size_t>(7);
-      } else {
-        ++col;
-      }
-    }
-    end = col;
   }
 
   // The pattern a matcher holds until the scanner gives it its own.

@@ -37,7 +37,7 @@ void yylex_init(yyscan_t* scanner, std::istream& s, const std::string& n);
 void yylex_init(yyscan_t* scanner);
 void yylex_init_extra(void* extra, yyscan_t* scanner);
 void yylex_destroy(yyscan_t scanner);
-const char* yyget_text(yyscan_t scanner);
+char* yyget_text(yyscan_t scanner);
 std::size_t yyget_leng(yyscan_t scanner);
 int yyget_lineno(yyscan_t scanner);
 FILE* yyget_in(yyscan_t scanner);

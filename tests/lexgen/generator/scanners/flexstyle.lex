@@ -4,7 +4,7 @@
 #include <vector>
 %}
 %option noyywrap
-%x COMMENT PING PONG
+%x COMMENT PING PONG PAREN
 
 %class{
  public:
@@ -17,6 +17,7 @@
   // Inputs that the end-of-input action takes on, one after another.
   std::vector<std::string> more;
   std::size_t next = 0;
+  bool wide = false;  // also put back and read a character above 0x7F
 %}
 %%
 a	yymore();
@@ -34,33 +35,59 @@ b	ECHO;
   std::cout << "\n";
 }
 @	{
-  std::cout << "peek " << peek();
+  std::cout << "peek " << matcher().peek();
   int c = input();
   std::cout << " input " << c << " then " << input();
-  wunput(0x20AC);
-  std::cout << " wide " << winput() << "\n";
+  if (wide) {
+    unput(0x20AC);
+    std::cout << " wide " << winput();
+  }
+  std::cout << "\n";
 }
 ping	BEGIN PING;
+"("	yy_push_state(PAREN);
+<PAREN>"("	yy_push_state(PAREN);
+<PAREN>")"	yy_pop_state();
+<PAREN>.	;
+<PAREN><<EOF>>	{ std::cout << "unclosed (, top " << yy_top_state() << "\n"; yy_pop_state(); }
 <COMMENT><<EOF>>	{ std::cout << "unclosed comment\n"; BEGIN INITIAL; }
 <PING><<EOF>>	{ std::cout << "ping\n"; BEGIN PONG; }
 <PONG><<EOF>>	{ std::cout << "pong\n"; BEGIN PING; }
-<<EOF>>	{ std::cout << "end of input\n"; if (next < more.size()) in(more[next++]); }
+<<EOF>>	{ std::cout << "end of input\n"; if (next < more.size()) in(more[next++]); else return 0; }
 %%
 
-int main() {
+int main(int argc, char**) {
   yyFlexLexer lexer;  // given no input: reads standard input
-  int token = lexer.yylex();
-  std::cout << "return " << token << "\n";
-  lexer.in(std::string("@!"));
+  // Inputs outlive their scans, as RE/flex needs.
+  const std::string at = "@!", ping = "ping", parens = "((x";
+  int token;
+  if (argc > 1) {
+    // What RE/flex does otherwise: a character above 0x7F put back and
+    // read again, and end-of-input actions that only change the start
+    // condition, in a cycle, which run until as many have run as there
+    // are start conditions (RE/flex runs them for ever).
+    lexer.wide = true;
+    lexer.in(at);
+    token = lexer.yylex();
+    std::cout << "return " << token << "\n";
+    lexer.in(ping);
+    token = lexer.yylex();
+    std::cout << "return " << token << "\n";
+    return 0;
+  }
   token = lexer.yylex();
   std::cout << "return " << token << "\n";
-  // End-of-input actions that only change the start condition: they run
-  // until as many have run as there are start conditions.
-  lexer.in(std::string("ping"));
+  lexer.in(at);
   token = lexer.yylex();
   std::cout << "return " << token << "\n";
-  // The count starts again with each new input: every unclosed comment of
-  // four inputs is reported in one scan.
+  // An end-of-input action that pops the start-condition stack, even back
+  // to the same condition, is followed by the one of the condition it
+  // leaves.
+  lexer.in(parens);
+  token = lexer.yylex();
+  std::cout << "return " << token << "\n";
+  // Each new input that an end-of-input action gives is scanned: every
+  // unclosed comment of four inputs is reported in one scan.
   lexer.more = {"/* a", "/* b", "/* c", "/* d"};
   lexer.next = 1;
   lexer.start(INITIAL);

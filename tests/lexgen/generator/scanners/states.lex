@@ -14,9 +14,7 @@
 
 %%
 %{
-  std::cout << "[call in INITIAL]\n";
-default:
-  std::cout << "[call " << start() << "]\n";
+  std::cout << "[call in " << start() << "]\n";
 %}
 "/*"	{ TOK("open"); push_state(COMMENT); show_stack(); }
 <COMMENT>"*/"	{ TOK("close"); pop_state(); show_stack(); }

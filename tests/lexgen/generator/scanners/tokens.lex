@@ -2,8 +2,7 @@
 #include "tokprint.hpp"
 #define YY_USER_ACTION ++actions;
 %}
-%option noyywrap yylineno nodefault outfile="ignored.cpp"
-%option unknown-word
+%option noyywrap yylineno
 
 %class{
  public:
