@@ -1,7 +1,10 @@
 // Where the token of a rule with trailing context ends: simulates the
 // rule's NFA over the matched text, carrying for every state the position
-// at which its path entered the trailing context (none yet counts as
-// largest), and keeps the largest such position that reaches the end.
+// at which its path entered the trailing context, and keeps the best such
+// position that reaches the end. As in RE/flex, the head is the longest one
+// that leaves some trailing context; only when every way of matching
+// enters it at the end (an empty context) is the whole match the token. A
+// path that never entered it counts as best.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -12,8 +15,13 @@ namespace reflex {
 namespace detail {
 namespace {
 
-// A path that has not entered the trailing context yet.
+// A path that has not entered the trailing context yet, and one that
+// entered it at the end of the match.
 constexpr size_t none = SIZE_MAX;
+constexpr size_t at_end = SIZE_MAX - 1;
+
+// The order of the positions: a larger rank is better.
+size_t rank(size_t t) { return t == none ? SIZE_MAX : t == at_end ? 0 : t + 1; }
 
 // What the assertions see at one position of the match.
 struct Edges {
@@ -56,8 +64,9 @@ class Simulation {
   // Follows the paths from the seeds that consume nothing at step i, where
   // `at` holds, and gathers the states that consume a byte; at the end of
   // the match (`last`) returns where the head of the best accepting path
-  // ends: the largest such position, `none` when none accepts or no path
-  // entered the trailing context.
+  // ends: the largest such position before the end, else `at_end`, or
+  // `none` when none accepts or a path that never entered the trailing
+  // context does.
   size_t close(size_t i, const Edges& at, bool last) {
     list_.clear();
     stack_ = seeds_;
@@ -66,7 +75,7 @@ class Simulation {
     while (!stack_.empty()) {
       auto [q, t] = stack_.back();
       stack_.pop_back();
-      if (seen_[q] == i && tag_[q] >= t) continue;
+      if (seen_[q] == i && rank(tag_[q]) >= rank(t)) continue;
       seen_[q] = i;
       tag_[q] = t;
       const NState& st = nfa_.states[q];
@@ -88,10 +97,10 @@ class Simulation {
           follow = true;
           break;
         case NKind::mark:
-          stack_.push_back({st.out1, i});
+          stack_.push_back({st.out1, last ? at_end : i});
           break;
         case NKind::accept:
-          if (last && !(accepted && best >= t)) {
+          if (last && !(accepted && rank(best) >= rank(t))) {
             best = t;
             accepted = true;
           }
@@ -149,7 +158,7 @@ size_t Program::head_length(uint32_t rule, const unsigned char* text, size_t len
   Simulation sim(nfa, nfa.start[rule - 1]);
   for (size_t i = 0;; ++i) {
     const size_t head = sim.close(i, around.at(i), i == len);
-    if (i == len) return head != none ? head : len;
+    if (i == len) return head != none && head != at_end ? head : len;
     if (!sim.step(text[i])) return len;
   }
 }

@@ -308,9 +308,10 @@ std::string show(const std::string& s) {
 // The longest match of a rule at p that its lazy quantifiers leave (where
 // a way that is left ends a non-empty match with a mark, or none, the ways
 // that carry that mark there, or any, end too): its length, the best rank
-// of the ways that end there, and where its token ends: as far as any way
-// of the rule that ends there puts it (the lazy quantifiers do not choose
-// among heads that end alike).
+// of the ways that end there, and where its token ends: the whole match
+// when a way without trailing context ends there, else the longest head
+// that leaves some context, else the whole match, as in RE/flex (the lazy
+// quantifiers do not choose among heads that end alike).
 struct Longest {
   int len = 0, rank = 0, token = 0;
 };
@@ -339,8 +340,12 @@ Longest longest(const Ends& ends, int p) {
       if (e.end > k && !cut(e, all)) on.push_back(e);
     left.swap(on);
   }
+  int head = -1;
   for (auto& e : ends)
-    if (e.end == p + best.len) best.token = std::max(best.token, e.context < 0 ? e.end : e.context);
+    if (e.end == p + best.len) head = std::max(head, e.context < 0 || e.context == e.end ? -1 : e.context);
+  for (auto& e : ends)
+    if (e.end == p + best.len && e.context < 0) head = -1;
+  best.token = head >= 0 ? head : p + best.len;
   return best;
 }
 

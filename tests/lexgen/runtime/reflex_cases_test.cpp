@@ -97,4 +97,22 @@ TEST(ReflexCases, AnchoredRuleWinsAtEqualLength) {
   });
 }
 
+// The token of a rule with trailing context: the longest head that leaves
+// some of the context, else the whole match.
+TEST(ReflexCases, TrailingContextTakesTheLongestHeadBeforeIt) {
+  check({
+      {"(a+(?=a*))|(\n)", "aaa", "1:aa 1:a", nullptr},
+      {"(x(?:ab|a)(?=b?))|(\n)", "xab", "1:xa 0:b", nullptr},
+      {"(a(?:b|bc)(?=c?d?))|(\n)", "abcd", "1:abc 0:d", nullptr},
+      {"(a(?=b?))|(\n)", "a", "1:a", nullptr},
+      // Kept differences, where RE/flex returns a token that takes in its
+      // trailing context: an empty head, and a word boundary in the head;
+      // and where "$" before trailing context keeps a later "\\b" from
+      // matching at the end of the input.
+      {"(\\w*\\b(?=\\w))|(\n)", "aAb", "0:a 0:A 0:b", "1:a 0:A 0:b"},
+      {"(a.{1,2}\\b(?=\r))|(\n)", "aa\r", "1:aa 0:\r", "1:aa\r"},
+      {"(?m)(a$(?=\r))|(a\\b)|(\n)", "a", "2:a", "0:a"},
+  });
+}
+
 }  // namespace
