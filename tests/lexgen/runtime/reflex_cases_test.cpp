@@ -37,6 +37,12 @@ void check(const std::vector<Row>& rows) {
   }
 }
 
+#ifdef LEXGEN_CASES_WITH_REFLEX
+const bool with_reflex = true;
+#else
+const bool with_reflex = false;
+#endif
+
 // A path that enters the body of a lazy quantifier takes its mark; where
 // the rule matches on a marked path, the paths with that mark end, and
 // where it matches on an unmarked one, all marked paths end. Most rows end
@@ -67,8 +73,11 @@ TEST(ReflexCases, LazyQuantifiers) {
       // paths go on.
       {"(a??b?b)", "abb", "1:ab 1:b", "1:abb"},
       {"(a.*?b+)", "axbbb", "1:axb 0:b 0:b", "1:axbbb"},
-      // A lazy quantifier repeated by a count.
+      // A lazy quantifier repeated by a count or right inside a greedy
+      // loop, and one before an anchor in its rule.
       {"((c*?){2,})|(\n)", "cc", "1:cc", "1:c 1:c"},
+      {"(((?:..)+?)*)|(\n)", "Aab\r\r", "1:Aa 1:b\r 0:\r", "1:Aab\r 0:\r"},
+      {"(?m)(.+?\\b)|(\n)", "AA\rb", "1:AA 1:\r 1:b", "1:AA\rb"},
   });
 }
 
@@ -113,6 +122,45 @@ TEST(ReflexCases, TrailingContextTakesTheLongestHeadBeforeIt) {
       {"(a.{1,2}\\b(?=\r))|(\n)", "aa\r", "1:aa 0:\r", "1:aa\r"},
       {"(?m)(a$(?=\r))|(a\\b)|(\n)", "a", "2:a", "0:a"},
   });
+}
+
+// Kept differences where RE/flex loses what came before the match: "^"
+// after less(0) at a line start, and after unput() at the start of the
+// input; "\\b" at the start of the part after more(). And after more(), a
+// rule that matches only the empty text: RE/flex returns the kept text
+// again (a scanner whose action calls yymore() there loops for ever). A
+// Pattern outlives the Matcher that uses it, as RE/flex needs.
+TEST(ReflexCases, AnchorsAfterLessUnputAndMore) {
+  {
+    const reflex::Pattern p("(?m)(a)|(^a)|(\n)");
+    reflex::Matcher m(p, "\na");
+    m.scan();
+    EXPECT_EQ(m.scan(), 2u);
+    m.less(0);
+    EXPECT_EQ(m.scan(), with_reflex ? 1u : 2u);
+  }
+  {
+    const reflex::Pattern p("(?m)(^b)|(b)");
+    reflex::Matcher m(p, "b");
+    EXPECT_EQ(m.scan(), 1u);
+    m.unput('b');
+    EXPECT_EQ(m.scan(), with_reflex ? 2u : 1u);
+  }
+  {
+    const reflex::Pattern p("(?m)(\\ba)|(\\bb)|( )");
+    reflex::Matcher m(p, " b");
+    EXPECT_EQ(m.scan(), 3u);
+    m.more();
+    EXPECT_EQ(m.scan(), with_reflex ? 0u : 2u);
+  }
+  {
+    const reflex::Pattern p("(?m)(a)|(x*)");
+    reflex::Matcher m(p, "ab");
+    EXPECT_EQ(m.scan(), 1u);
+    m.more();
+    EXPECT_EQ(m.scan(), with_reflex ? 2u : 0u);
+    EXPECT_EQ(m.size(), 1u);
+  }
 }
 
 }  // namespace
