@@ -3,11 +3,11 @@
 #include <optional>
 #include <sstream>
 
-#include "collect.hpp"
 #include "driver.hpp"
 #include "names.hpp"
 #include "options.hpp"
 #include "safe_output.hpp"
+#include "symbols.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
 #include "writer_parts.hpp"

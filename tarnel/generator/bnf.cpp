@@ -2,9 +2,10 @@
 
 #include <set>
 
-#include "collect.hpp"
 #include "elements.hpp"
 #include "operators.hpp"
+#include "references.hpp"
+#include "symbols.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
 

@@ -7,19 +7,11 @@
 #include "elements.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "references.hpp"
+#include "symbols.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
 #include "writer_parts.hpp"
-
-std::string terminal_key(const std::string& written, YYLTYPE* loc) {
-  const std::string key = normalize_terminal(written);
-  // The grammar file would carry the character itself, which Bison refuses,
-  // and a one-character literal would have the token code of the end of the
-  // input.
-  if (isliteral(key) && key.find('\0') != std::string::npos)
-    yyerror(loc, "Null character in terminal " + written);
-  return key;
-}
 
 namespace {
 
@@ -158,60 +150,3 @@ void collect_terminals(ast::List<ast::Grule_domain*> grm) {
   for (ast::Grule_domain* g : grm)
     if (auto r = dynamic_cast<ast::grmrule_node*>(g)) collect_terminals(r->f2_);
 }
-
-void collect_ref(const std::string& text, std::set<int>& refs) {
-  ref_match m;
-  for (std::size_t from = 0; find_ref(text, from, m); from = m.pos + m.len) {
-    if (text[m.pos + 1] == '$')
-      refs.insert(0);
-    else if (auto k = read_decimal(text, m.pos + 1))
-      refs.insert(*k);
-  }
-}
-
-void collect_refs(ast::Term_domain* term, std::set<int>& refs) {
-  if (auto t = dynamic_cast<ast::tnode_node*>(term)) {
-    for (const std::string& arg : t->f2_) collect_ref(arg, refs);
-  } else if (auto s = dynamic_cast<ast::snode_node*>(term)) {
-    collect_ref(s->f1_, refs);
-  }
-}
-
-void collect_refs(ast::List<ast::Code_domain*> code, std::set<int>& refs) {
-  walk_code(code, [&refs](ast::Code_domain* c) {
-    if (auto l = dynamic_cast<ast::lexem_node*>(c)) collect_ref(l->f1_, refs);
-  });
-}
-
-namespace {
-
-// k when `text` is exactly "$" followed by the decimal k.
-std::optional<int> exact_ref(const std::string& text) {
-  if (text.size() < 2 || text[0] != '$') return std::nullopt;
-  std::optional<int> k = read_decimal(text, 1);
-  if (k && text.compare(1, std::string::npos, std::to_string(*k)) == 0) return k;
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::set<int> string_uses(ast::Term_domain* term) {
-  std::set<int> uses;
-  if (auto s = dynamic_cast<ast::snode_node*>(term)) {
-    if (auto k = exact_ref(s->f1_)) uses.insert(*k);
-    return uses;
-  }
-  auto t = dynamic_cast<ast::tnode_node*>(term);
-  if (!t) return uses;
-  auto found = nodes.find(t->f1_);
-  if (found == nodes.end()) return uses;
-  const auto& types = found->second.node_types;
-  std::size_t i = 0;
-  for (const std::string& arg : t->f2_) {
-    ++i;
-    if (i < types.size() && types[i] == "std::string?")
-      if (auto k = exact_ref(arg)) uses.insert(*k);
-  }
-  return uses;
-}
-

@@ -7,6 +7,7 @@
 #include "actions.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "symbols.hpp"
 #include "tables.hpp"
 #include "writer_parts.hpp"
 #include "writers.hpp"

@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "collect.hpp"
 #include "elements.hpp"
 #include "names.hpp"
+#include "references.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
 

@@ -17,3 +17,18 @@ std::string* label_of(ast::Gelem_domain* e) {
   if (auto n = dynamic_cast<ast::repelem0_node*>(e)) return &n->f2_;
   return nullptr;
 }
+
+ast::Gelem_domain* replace_altid(ast::Gelem_domain*& e, const std::string& label) {
+  ast::Gelem_domain* r = e;
+  e = nullptr;
+  if (std::string* l = label_of(r)) *l = label;
+  return r;
+}
+
+namespace ast {
+
+Gelem_domain* symelem(const std::string& name) { return new symelem_node(name, "", nullptr); }
+
+Gelem_domain* varelem(List<Xrule_domain*> alts) { return new varelem_node(alts, "", nullptr); }
+
+}  // namespace ast

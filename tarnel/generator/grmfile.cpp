@@ -4,9 +4,9 @@
 #include <set>
 
 #include "actions.hpp"
-#include "collect.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "references.hpp"
 #include "tables.hpp"
 #include "writer_parts.hpp"
 #include "writers.hpp"

@@ -6,6 +6,7 @@
 #include "names.hpp"
 #include "options.hpp"
 #include "rt_pieces.hpp"
+#include "symbols.hpp"
 #include "tables.hpp"
 #include "writer_parts.hpp"
 #include "writers.hpp"
@@ -215,17 +216,6 @@ void write_error_prototypes(std::ostream& out) {
 }
 
 }  // namespace
-
-bool own_kind(const nodeinfo& info) { return using_list.empty() || info.declared; }
-
-bool own_domain(const domaininfo& domain) {
-  if (using_list.empty()) return true;
-  for (const std::string& kind : domain.node_set) {
-    auto it = nodes.find(kind);
-    if (it != nodes.end() && it->second.declared) return true;
-  }
-  return false;
-}
 
 bool node_locations() { return locations_flag == 2 && using_list.empty() && !ast_flag; }
 

@@ -1,7 +1,9 @@
 #include "operators.hpp"
 
 #include "driver.hpp"
+#include "elements.hpp"
 #include "names.hpp"
+#include "symbols.hpp"
 #include "tables.hpp"
 
 namespace {
@@ -231,24 +233,6 @@ void reorder_body(const std::string& base, const std::string& cur,
   new_rules = ast::cons(new_rules, ast::grmrule(next, lv.rest));
 }
 
-std::string new_symbol(const std::string& base) {
-  const std::string encoded = encode_symbol(base);
-  // Searching from "_1" every time would make a rule with many groups cost
-  // time quadratic in their number.
-  int& k = new_symbol_suffixes[encoded];
-  std::string candidate = k == 0 ? encoded : encoded + "_" + std::to_string(k);
-  while (symbols.count(candidate)) candidate = encoded + "_" + std::to_string(++k);
-  add_symbol(candidate, "");
-  return candidate;
-}
-
-namespace ast {
-
-Gelem_domain* symelem(const std::string& name) { return new symelem_node(name, "", nullptr); }
-
-Gelem_domain* varelem(List<Xrule_domain*> alts) { return new varelem_node(alts, "", nullptr); }
-
-}  // namespace ast
 
 ast::Xrule_domain* copy_xrule(ast::List<ast::Gelem_domain*> elems, ast::Gaction_domain* action) {
   return new copy_xrule_node(elems, action);

@@ -1,7 +1,6 @@
 // Operator layering: a flat, ambiguous expression rule (expr '+' expr |
 // expr '*' expr | ...) becomes a chain of rules, one per priority level of
 // the "%operator" declarations, with associativity from each operator's kind.
-// Also the helpers both rewriting passes use to make symbols and elements.
 #pragma once
 
 #include <string>
@@ -32,16 +31,6 @@ void reorder_rules(ast::List<ast::Grule_domain*> grm);
 void reorder_body(const std::string& base, const std::string& cur,
                   ast::List<ast::Xrule_domain*>& alts, YYLTYPE* loc);
 
-// A new rule name made from `base` (encoded, then "_1", "_2", ... while the
-// name is taken), entered into `symbols`.
-std::string new_symbol(const std::string& base);
-
-namespace ast {
-// An unlabelled rule-name element without range.
-Gelem_domain* symelem(const std::string& name);
-// An unlabelled parenthesised group without range.
-Gelem_domain* varelem(List<Xrule_domain*> alts);
-}  // namespace ast
 
 // A copy of an alternative made by operator layering: it owns its elements
 // but shares the action of the alternative it was made from, which frees it.

@@ -4,6 +4,7 @@
 
 #include "driver.hpp"
 #include "elements.hpp"
+#include "references.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "collect.hpp"
 #include "driver.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "symbols.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
 #include "writer_parts.hpp"

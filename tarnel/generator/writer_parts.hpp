@@ -81,12 +81,6 @@ std::string header_name_problem(const std::string& name);
 inline void write_lines(std::ostream& out, std::initializer_list<const char*> lines) {
   for (const char* line : lines) out << line << "\n";
 }
-// With "%using", the tree classes of the used descriptions (written with
-// option ast) are theirs: this description writes, prints and visits only the
-// node kinds it declares in its own "%type" lines and the domains that hold
-// them, and its nodes carry no source range, as theirs carry none.
-bool own_kind(const nodeinfo& info);
-bool own_domain(const domaininfo& domain);
 // Whether nodes carry a source range: with option locations, in a
 // description that neither uses a tree nor is one (option ast), since a
 // reader of a tree cannot tell whether its root class has a range.

@@ -6,6 +6,7 @@
 #include "collect.hpp"
 #include "options.hpp"
 #include "parse_text.hpp"
+#include "references.hpp"
 #include "tables.hpp"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "options.hpp"
+#include "references.hpp"
 #include "tables.hpp"
 
 using namespace std::string_literals;
