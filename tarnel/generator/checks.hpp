@@ -21,15 +21,3 @@ void check_undefsymbols(ast::List<ast::Xrule_domain*> alts);
 // "Empty pattern" at a rule whose pattern is an empty raw string; "Start
 // state S is a reserved name" at a rule with such a state.
 void collect_states(ast::List<ast::Lrule_domain*> lex);
-
-// Whether a start state of the lexer rules may not have this name: the
-// ".lex" declares it under a name of its own (lex_state_name), but in the
-// scanner's code the state's name stands for it, so it must not be a C++
-// keyword, a name of the scanner and the parser (yy..., YY...) or one
-// reserved to the compiler (__x, _X).
-bool is_reserved_state_name(const std::string& name);
-// The same for a state that a "%x" or "%s" line of "%code lex" declares,
-// which keeps its name: the scanner declares it as a C++ name after its
-// headers (RE/flex as a macro), so a macro or a member of the scanner
-// class that the scanner uses breaks it too.
-bool is_reserved_lex_code_state_name(const std::string& name);

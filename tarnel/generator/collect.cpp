@@ -11,7 +11,7 @@
 #include "symbols.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
-#include "writer_parts.hpp"
+#include "lex_syntax.hpp"
 
 namespace {
 

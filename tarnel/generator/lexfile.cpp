@@ -9,6 +9,7 @@
 
 #include "actions.hpp"
 #include "driver.hpp"
+#include "lex_syntax.hpp"
 #include "names.hpp"
 #include "options.hpp"
 #include "safe_output.hpp"
@@ -16,7 +17,6 @@
 #include "walk.hpp"
 #include "writer_parts.hpp"
 #include "writers.hpp"
-
 
 namespace {
 
@@ -248,32 +248,6 @@ bool is_hex_escaped(unsigned char c) { return c >= 127 || c == '<' || c == '>' |
 
 }  // namespace
 
-std::string lex_state_name(const std::string& state) {
-  return state == "INITIAL" || state == "*" ? state : "yystate_" + state;
-}
-
-lex_code_reader::kind lex_code_reader::next(const std::string& line) {
-  if (line.empty()) return other;
-  if (in_block_) {
-    in_block_ = line.compare(0, 2, "%}") != 0;
-    return in_block_ ? code : block_end;
-  }
-  if (in_comment_) {
-    in_comment_ = line.find("*/") == std::string::npos;
-    return comment;
-  }
-  if (line.compare(0, 2, "/*") == 0) {
-    in_comment_ = line.find("*/", 2) == std::string::npos;
-    return comment;
-  }
-  if (line[0] == '%') {
-    // "%{", "%top{", "%class {", "%init{" open a block of code.
-    in_block_ = line.find('{') != std::string::npos;
-    return in_block_ ? block_start : directive;
-  }
-  return line[0] == ' ' || line[0] == '\t' ? code : definition;
-}
-
 std::vector<std::string> lex_code_blocks() {
   std::vector<std::string> texts;
   for (const ast::List<ast::Code_domain*>& block : lexcode_blocks) {
@@ -312,8 +286,10 @@ void create_lexfile(std::ostream& out, const std::string& name, ast::List<ast::L
   if (locations_flag == 1) out << "int yylineno;\n";
   out << "%}\n";
 
-  write_lines(out, {"", "%class {", "public:", "  std::vector<std::string> filenames;",
-                    "  int activefile;", "%}"});
+  write_lines(out, {"", "%class {", "public:"});
+  for (const scanner_member& member : scanner_members)
+    out << "  " << member.type << " " << member.name << ";\n";
+  out << "%}\n";
   write_lines(out, {"", "%init {", "  filenames.push_back(\"\");", "  activefile=0;", "%}"});
   if (locations_flag == 2) {
     write_lines(out, {"", "%class {", "public: YYLTYPE yylloc;", "  void yysetloc(){",
@@ -389,36 +365,6 @@ void gen_lexrules(std::ostream& out, ast::List<ast::Lrule_domain*> lex) {
     else if (auto code = dynamic_cast<ast::lcode_node*>(action))
       write_code_action(out, code);
   }
-}
-
-void print_re(std::ostream& out, std::string pattern) {
-  if (pattern.size() >= 2 && pattern[0] == 'R' && pattern[1] == '"') {
-    const std::size_t p = pattern.find('(');
-    const std::size_t q = pattern.rfind(')');
-    // The closing delimiter (after the last ")") must be the opening one.
-    const bool raw = p != std::string::npos && q != std::string::npos && q > p &&
-                     p == pattern.size() - q &&
-                     pattern.compare(2, p - 2, pattern, q + 1, p - 2) == 0;
-    if (raw) {
-      for (std::size_t i = p + 1; i < q; ++i) {
-        // A blank or tab would end the pattern in the rule line.
-        if (pattern[i] == ' ')
-          out << "\\ ";
-        else if (pattern[i] == '\t')
-          out << "\\t";
-        else
-          out << pattern[i];
-      }
-      return;
-    }
-  }
-  out << pattern;
-}
-
-bool is_empty_pattern(const std::string& pattern) {
-  safe_output::text_stream out;
-  print_re(out, pattern);
-  return out.str().empty();
 }
 
 std::string literal_to_re(const std::string& literal) {

@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "checks.hpp"
 #include "driver.hpp"
+#include "lex_syntax.hpp"
 #include "options.hpp"
 #include "pattern.hpp"
 #include "safe_output.hpp"
 #include "tables.hpp"
-#include "writer_parts.hpp"
 
 namespace {
 
@@ -370,21 +369,6 @@ class pattern_checker {
   runtime_library library_;
 };
 
-// The "%code lex" blocks as the ".lex" carries them. Writing them has one
-// effect that must happen once, when the file is written: the bodies of a
-// visitor in them go to vout.
-std::vector<std::string> lex_code_texts() {
-  const std::string bodies = vout.str();
-  const int mode = gen_mode;
-  gen_mode = 0;
-  std::vector<std::string> texts = lex_code_blocks();
-  gen_mode = mode;
-  vout.str(bodies);
-  vout.clear();
-  vout.seekp(0, std::ios_base::end);
-  return texts;
-}
-
 // Whether `line` starts with the directive `word`, as a word of its own.
 bool is_directive(const std::string& line, const char* word) {
   const std::size_t n = std::char_traits<char>::length(word);
@@ -398,11 +382,10 @@ bool is_directive(const std::string& line, const char* word) {
 // the text that stands on the line of "%{"). So is a start state that a
 // "%x" or "%s" line declares a second time: the ".lex" declares those of
 // the rules after these blocks, and INITIAL is there from the start.
-void define_lex_code_patterns(pattern_checker& checker) {
+void define_lex_code_patterns(pattern_checker& checker, const std::vector<std::string>& texts) {
   std::set<std::string> states = lex_states;
   states.insert("INITIAL");
   lex_code_reader reader;
-  const std::vector<std::string> texts = lex_code_texts();
   for (std::size_t b = 0; b < texts.size(); ++b) {
     if (!lexcode_blocks[b]) continue;
     const ast::Code_domain* first = *lexcode_blocks[b];
@@ -435,9 +418,10 @@ void define_lex_code_patterns(pattern_checker& checker) {
 
 }  // namespace
 
-void check_patterns(ast::List<ast::Decl_domain*> decls, ast::List<ast::Lrule_domain*> lex) {
+void check_patterns(ast::List<ast::Decl_domain*> decls, ast::List<ast::Lrule_domain*> lex,
+                    const std::vector<std::string>& lex_code_texts) {
   pattern_checker checker;
-  define_lex_code_patterns(checker);
+  define_lex_code_patterns(checker, lex_code_texts);
   for (ast::Decl_domain* d : decls) {
     auto def = dynamic_cast<ast::declre_node*>(d);
     if (!def) continue;

@@ -109,7 +109,12 @@ void yyinterpret(ast::Program_domain* root) {
   auto prog = dynamic_cast<ast::prog_node*>(root);
   if (!prog) return;
   run_rewriting_passes(prog);
-  if (yylex_flag) check_patterns(prog->f1_, prog->f2_);
+  if (yylex_flag) {
+    // The named patterns of "%code lex" are read from its blocks as the
+    // ".lex" carries them: its code translated as user code.
+    gen_mode = 0;
+    check_patterns(prog->f1_, prog->f2_, lex_code_blocks());
+  }
   if (yydebug_flag == 4) {
     ast::astprint(std::cout, prog->f3_, 0, nullptr);
     return;

@@ -160,4 +160,3 @@ std::set<int> string_uses(ast::Term_domain* term) {
   }
   return uses;
 }
-

@@ -15,37 +15,12 @@
 // The rules of the lexer section, one line each (the initialisation block is
 // skipped).
 void gen_lexrules(std::ostream& out, ast::List<ast::Lrule_domain*> lex);
-// Writes one pattern; a raw string literal R"d(...)d" is written as its body
-// with blanks escaped.
-void print_re(std::ostream& out, std::string pattern);
-// Whether print_re writes nothing for the pattern (an empty raw string):
-// no scanner generator takes a rule or definition without a pattern.
-bool is_empty_pattern(const std::string& pattern);
 // The "%code lex" blocks as the ".lex" carries them in its definitions, each
 // on lines of its own (ending in a newline unless empty). The scanner
 // generator copies an indented line there as C++ code, so the blanks after
 // the "%{" of a block are dropped when text follows them on that line: it
 // reads as it does on a line of its own (a named pattern, a directive).
 std::vector<std::string> lex_code_blocks();
-// How the scanner generator reads the lines of the definitions section,
-// where the "%code lex" blocks stand one after the other: C++ code (in a
-// block that a "%" line with "{" opens and a "%}" line ends, or indented),
-// comments, directives, and lines that may define a named pattern.
-class lex_code_reader {
- public:
-  enum kind { other, code, block_start, block_end, comment, directive, definition };
-  // The kind of the next line (empty lines are "other").
-  kind next(const std::string& line);
-
- private:
-  bool in_block_ = false;
-  bool in_comment_ = false;
-};
-// A start state of the lexer rules under the name the ".lex" declares it
-// by, which no name that the scanner sees can clash with: "yystate_" and
-// the state's name (INITIAL and "*" as they are). The scanner's code names
-// it so wherever the description names it.
-std::string lex_state_name(const std::string& state);
 // The pattern that matches a quoted terminal literally.
 std::string literal_to_re(const std::string& literal);
 // Sets return_field from the terminals that a lexer code action returns;

@@ -4,6 +4,7 @@
 
 #include <reflex/matcher.h>
 
+#include "lex_syntax.hpp"
 #include "names.hpp"
 #include "options.hpp"
 #include "pattern.hpp"
