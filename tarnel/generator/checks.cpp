@@ -5,9 +5,9 @@
 
 #include "driver.hpp"
 #include "elements.hpp"
+#include "lex_syntax.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
-#include "lex_syntax.hpp"
 
 namespace {
 

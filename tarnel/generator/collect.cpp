@@ -5,13 +5,13 @@
 
 #include "driver.hpp"
 #include "elements.hpp"
+#include "lex_syntax.hpp"
 #include "names.hpp"
 #include "options.hpp"
 #include "references.hpp"
 #include "symbols.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
-#include "lex_syntax.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "actions.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "output_text.hpp"
 #include "symbols.hpp"
 #include "tables.hpp"
-#include "writer_parts.hpp"
 #include "writers.hpp"
 
 namespace {

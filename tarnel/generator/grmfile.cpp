@@ -6,9 +6,9 @@
 #include "actions.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "output_text.hpp"
 #include "references.hpp"
 #include "tables.hpp"
-#include "writer_parts.hpp"
 #include "writers.hpp"
 
 namespace {
@@ -53,8 +53,6 @@ const symbolinfo* element_info(ast::Gelem_domain* e) {
   if (auto s = dynamic_cast<ast::symelem_node*>(e)) return &symbol_info(s->f1_);
   return nullptr;
 }
-
-bool is_string_type(const std::string& t) { return t == "std::string" || t == "std::string?"; }
 
 // The call that releases a value of `type`. A text is freed only by the
 // unqualified call, which finds the optional string's own form; the call
@@ -213,13 +211,6 @@ void write_rule(std::ostream& out, ast::grmrule_node* rule) {
 }
 
 }  // namespace
-
-bool need_destroy(const std::string& type) {
-  if (empty_type(type)) return false;
-  if (is_string_type(type)) return true;
-  if (type.back() == '?' || is_builtin_type(type)) return false;
-  return true;
-}
 
 void create_grmfile(std::ostream& out, const std::string& name, ast::List<ast::Grule_domain*> grm) {
   if (locations_flag == 2) out << "%locations\n";

@@ -5,36 +5,11 @@
 #include "actions.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "output_text.hpp"
 #include "rt_pieces.hpp"
 #include "symbols.hpp"
 #include "tables.hpp"
-#include "writer_parts.hpp"
 #include "writers.hpp"
-
-// The guard name: the base name with ASCII lower-case letters made
-// upper-case, every byte above 127 written as two hexadecimal digits (names
-// in other scripts get guards of their own) and every other byte that
-// cannot stand in an identifier made "_"; a leading digit gets a "_" in
-// front.
-std::string guard_name(const std::string& name) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string g;
-  for (char ch : name) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') {
-      g += static_cast<char>(c - 'a' + 'A');
-    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      g += ch;
-    } else if (c > 127) {
-      g += hex[c >> 4];
-      g += hex[c & 15];
-    } else {
-      g += '_';
-    }
-  }
-  if (!g.empty() && g[0] >= '0' && g[0] <= '9') g.insert(0, "_");
-  return g + "_H";
-}
 
 namespace {
 
@@ -180,6 +155,12 @@ void write_visitor_classes(std::ostream& out) {
   }
 }
 
+// The declared type of a member of the value union YYSTYPE: a text is held
+// as an optional text, as a std::string cannot be a union member.
+std::string to_field_type(const std::string& type) {
+  return type == "std::string" ? "ast::Maybe<std::string>" : type_mark(type, 0);
+}
+
 void write_scanner_parser_declarations(std::ostream& out) {
   if (locations_flag == 1) out << "extern int yylineno;\n";
   write_lines(out, {"int yyliteral(const std::string&);", "int yywrap();", "int yyparse(void*);"});
@@ -216,44 +197,6 @@ void write_error_prototypes(std::ostream& out) {
 }
 
 }  // namespace
-
-bool node_locations() { return locations_flag == 2 && using_list.empty() && !ast_flag; }
-
-std::string header_name_problem(const std::string& name) {
-  // The other files include the header by its name, which no quote or line
-  // break of a #include line may hold (the compiler ends the line at a
-  // carriage return too).
-  const std::string header = header_include(name);
-  if (header.find_first_of("\"\n\r") != std::string::npos)
-    return "Output file " + header + " can't be named in #include";
-  // The guard of a header that the generated program includes would make
-  // this header skip it, or it this header. They are the tree runtime's and
-  // those of the scanner's run-time library: lexgen's and RE/flex's begin
-  // with REFLEX_ but RE/flex's reflex/simd.h; the C++ and C libraries' are
-  // names reserved to them (a test compares this with the guards that the
-  // headers of a generated program define).
-  const std::string guard = guard_name(name);
-  if (guard == "ASTTYPES_H" || guard == "SIMD_H" || guard.compare(0, 7, "REFLEX_") == 0)
-    return "Base name " + name + " gives the header guard " + guard + " of a run-time header";
-  // Standard input's _H, which none of them uses, is kept.
-  const bool reserved = (guard[0] == '_' && guard[1] >= 'A' && guard[1] <= 'Z' && guard != "_H") ||
-                        guard.find("__") != std::string::npos;
-  if (reserved)
-    return "Base name " + name + " gives the header guard " + guard +
-           ", a name reserved to the compiler and its library";
-  return "";
-}
-
-std::string header_include(const std::string& name) {
-  const std::string path = output_path(name, ".hpp");
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A text is held as an optional text: a std::string cannot be a union member.
-std::string to_field_type(const std::string& type) {
-  return type == "std::string" ? "ast::Maybe<std::string>" : type_mark(type, 0);
-}
 
 void create_hfile(std::ostream& target, const std::string& name) {
   line_counting_stream out(target);

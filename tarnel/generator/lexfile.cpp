@@ -12,10 +12,10 @@
 #include "lex_syntax.hpp"
 #include "names.hpp"
 #include "options.hpp"
+#include "output_text.hpp"
 #include "safe_output.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
-#include "writer_parts.hpp"
 #include "writers.hpp"
 
 namespace {
@@ -242,6 +242,27 @@ void write_lex_code(std::ostream& out) {
   }
 }
 
+// The rules of the lexer section, one line each (the initialisation block is
+// skipped).
+void write_lexer_rules(std::ostream& out, ast::List<ast::Lrule_domain*> lex) {
+  for (ast::Lrule_domain* r : lex) {
+    auto rule = dynamic_cast<ast::lexrule_node*>(r);
+    if (!rule) continue;
+    if (rule->f1_) write_states_prefix(out, rule->f1_);
+    print_re(out, rule->f2_);
+    out << "\t";
+    ast::Laction_domain* action = rule->f3_;
+    if (auto term = dynamic_cast<ast::lterm_node*>(action))
+      write_terminal_action(out, term);
+    else if (dynamic_cast<ast::lskip_node*>(action))
+      out << ";\n";
+    else if (dynamic_cast<ast::lnext_node*>(action))
+      out << "|\n";
+    else if (auto code = dynamic_cast<ast::lcode_node*>(action))
+      write_code_action(out, code);
+  }
+}
+
 // Bytes written as \xNN: the high half, the angle brackets (start-condition
 // syntax) and control characters, which must not stand raw in the file.
 bool is_hex_escaped(unsigned char c) { return c >= 127 || c == '<' || c == '>' || c < ' '; }
@@ -259,20 +280,6 @@ std::vector<std::string> lex_code_blocks() {
     texts.push_back(text);
   }
   return texts;
-}
-
-std::string token_of(const symbolinfo& info) {
-  if (info.uid > 0) return std::to_string(info.uid);
-  const std::string& quoted = info.altname;
-  const std::string text = decode_string(quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : "");
-  const unsigned char c = text.size() == 1 ? static_cast<unsigned char>(text[0]) : 0;
-  return c >= 0x80 ? std::to_string(c) : quoted;
-}
-
-int member_of(const std::string& type) {
-  if (empty_type(type)) return 0;
-  auto it = union_fields.find(type);
-  return it == union_fields.end() ? 0 : it->second;
 }
 
 void create_lexfile(std::ostream& out, const std::string& name, ast::List<ast::Lrule_domain*> lex) {
@@ -319,7 +326,7 @@ void create_lexfile(std::ostream& out, const std::string& name, ast::List<ast::L
 
   if (clears_value() || lexinitcode) write_init_block(out);
   if (literal_flag) write_literal_rules(out);
-  gen_lexrules(out, lex);
+  write_lexer_rules(out, lex);
   write_default_rule(out);
   out << "%%\n";
 
@@ -346,25 +353,6 @@ void create_lexfile(std::ostream& out, const std::string& name, ast::List<ast::L
                     "{ yyscanner_t* scanp=new yyscanner_t;",
                     "  *scanner = static_cast<yyscan_t>(scanp);",
                     "  scanp->in(reflex::Input(s));", "  scanp->filenames[0]=n;", "}"});
-}
-
-void gen_lexrules(std::ostream& out, ast::List<ast::Lrule_domain*> lex) {
-  for (ast::Lrule_domain* r : lex) {
-    auto rule = dynamic_cast<ast::lexrule_node*>(r);
-    if (!rule) continue;
-    if (rule->f1_) write_states_prefix(out, rule->f1_);
-    print_re(out, rule->f2_);
-    out << "\t";
-    ast::Laction_domain* action = rule->f3_;
-    if (auto term = dynamic_cast<ast::lterm_node*>(action))
-      write_terminal_action(out, term);
-    else if (dynamic_cast<ast::lskip_node*>(action))
-      out << ";\n";
-    else if (dynamic_cast<ast::lnext_node*>(action))
-      out << "|\n";
-    else if (auto code = dynamic_cast<ast::lcode_node*>(action))
-      write_code_action(out, code);
-  }
 }
 
 std::string literal_to_re(const std::string& literal) {

@@ -233,7 +233,6 @@ void reorder_body(const std::string& base, const std::string& cur,
   new_rules = ast::cons(new_rules, ast::grmrule(next, lv.rest));
 }
 
-
 ast::Xrule_domain* copy_xrule(ast::List<ast::Gelem_domain*> elems, ast::Gaction_domain* action) {
   return new copy_xrule_node(elems, action);
 }

@@ -31,7 +31,6 @@ void reorder_rules(ast::List<ast::Grule_domain*> grm);
 void reorder_body(const std::string& base, const std::string& cur,
                   ast::List<ast::Xrule_domain*>& alts, YYLTYPE* loc);
 
-
 // A copy of an alternative made by operator layering: it owns its elements
 // but shares the action of the alternative it was made from, which frees it.
 struct copy_xrule_node : ast::xrule_node {

@@ -16,12 +16,12 @@
 #include "names.hpp"
 #include "operators.hpp"
 #include "options.hpp"
+#include "output_text.hpp"
 #include "patterns.hpp"
 #include "refs.hpp"
 #include "safe_output.hpp"
 #include "tables.hpp"
 #include "types.hpp"
-#include "writer_parts.hpp"
 #include "writers.hpp"
 
 namespace {
@@ -38,8 +38,6 @@ struct output_step {
   const char* ext;
   std::function<void(std::ostream&)> write;
 };
-
-std::string output_name(const output_step& step) { return filepath + filename + step.ext; }
 
 // An output that is one of the descriptions of the run (by device and inode,
 // or by name when it does not exist yet), or the standard input being read,
@@ -62,7 +60,7 @@ void write_outputs(const std::vector<output_step>& steps) {
   for (const output_step& step : steps) {
     safe_output::text_stream out;
     step.write(out);
-    files.emplace_back(output_name(step), out);
+    files.emplace_back(output_path(filename, step.ext), out);
   }
   std::string failed;
   if (!safe_output::write_files(files, failed)) yyerror("Can't write file " + failed);
@@ -140,6 +138,6 @@ void yyinterpret(ast::Program_domain* root) {
   }
   steps.push_back({".cpp", [&](std::ostream& out) { create_cppfile(out, filename, code); }});
   steps.push_back({".hpp", [&](std::ostream& out) { create_hfile(out, filename); }});
-  for (const output_step& step : steps) check_not_an_input(output_name(step));
+  for (const output_step& step : steps) check_not_an_input(output_path(filename, step.ext));
   write_outputs(steps);
 }

@@ -15,7 +15,6 @@
 #include "symbols.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
-#include "writer_parts.hpp"
 
 std::string linked_symbol;
 

@@ -1,10 +1,12 @@
-// The writers of the four output files of a description. The pipeline
-// (yyinterpret) opens one output file stream per file and hands it to them
-// after every pass has run.
+// The writers of the four output files of a description. Each writes its
+// file's text to the stream it is handed: the pipeline (yyinterpret) runs
+// them one after the other once every pass has run, each into memory, and
+// writes the files only when all of them are done.
 #pragma once
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tarnel.hpp"
 
@@ -16,3 +18,17 @@ void create_grmfile(std::ostream& out, const std::string& name, ast::List<ast::G
 void create_cppfile(std::ostream& out, const std::string& name, ast::List<ast::Code_domain*> code);
 // The header (".hpp").
 void create_hfile(std::ostream& out, const std::string& name);
+
+// Pieces of the ".lex" writer that are useful on their own.
+
+// The "%code lex" blocks as the ".lex" carries them in its definitions, each
+// on lines of its own (ending in a newline unless empty). The scanner
+// generator copies an indented line there as C++ code, so the blanks after
+// the "%{" of a block are dropped when text follows them on that line: it
+// reads as it does on a line of its own (a named pattern, a directive).
+std::vector<std::string> lex_code_blocks();
+// The pattern that matches a quoted terminal literally.
+std::string literal_to_re(const std::string& literal);
+// Sets return_field from the terminals that a lexer code action returns;
+// fatal when they carry different value types.
+void find_return_field(ast::List<ast::Code_domain*> code);

@@ -10,7 +10,6 @@
 #include "pattern.hpp"
 #include "patterns.hpp"
 #include "tables.hpp"
-#include "writer_parts.hpp"
 #include "writers.hpp"
 #include "writers_support.hpp"
 
