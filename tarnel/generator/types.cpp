@@ -28,7 +28,9 @@ bool tracing() { return yydebug_flag == 3; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_word_char(char c) {
+// Characters of a name as a value text starts with one: a C++ name,
+// qualified with "::" ("std::string", "ast::Expr").
+bool is_qualified_name_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) || c == '_' || c == ':';
 }
 
@@ -149,7 +151,7 @@ std::string type_text(const std::string& text, alt_elements& elems, const std::s
   while (p < text.size() && (is_digit(text[p]) || text[p] == '\'')) ++p;
   if (p > 0) return number_type(text, p);
 
-  while (p < text.size() && is_word_char(text[p])) ++p;
+  while (p < text.size() && is_qualified_name_char(text[p])) ++p;
   const std::string word = text.substr(0, p);
   const char next = p < text.size() ? text[p] : '\0';
   if (is_builtin_type(word) || is_domain(word)) return word;

@@ -2,12 +2,13 @@
 // later passes and the writers use.
 #include <gtest/gtest.h>
 
-#include "checks.hpp"
-#include "collect.hpp"
+#include "declarations.hpp"
 #include "options.hpp"
 #include "parse_text.hpp"
 #include "references.hpp"
+#include "symbol_checks.hpp"
 #include "tables.hpp"
+#include "terminals.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Named references in grammar actions become positions.
 #include <gtest/gtest.h>
 
-#include "checks.hpp"
 #include "collect.hpp"
+#include "named_refs.hpp"
 #include "parse_text.hpp"
-#include "refs.hpp"
+#include "symbol_checks.hpp"
 
 namespace {
 

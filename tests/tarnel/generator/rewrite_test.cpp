@@ -1,7 +1,7 @@
 // Operator layering and extended-BNF rewriting.
 #include <gtest/gtest.h>
 
-#include "collect.hpp"
+#include "declarations.hpp"
 #include "operators.hpp"
 #include "parse_text.hpp"
 #include "tables.hpp"

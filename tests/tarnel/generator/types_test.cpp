@@ -2,7 +2,7 @@
 // grammar with its worklist, union members and use flags.
 #include <gtest/gtest.h>
 
-#include "collect.hpp"
+#include "declarations.hpp"
 #include "driver.hpp"
 #include "options.hpp"
 #include "parse_text.hpp"

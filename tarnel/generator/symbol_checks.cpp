@@ -1,11 +1,10 @@
-#include "checks.hpp"
+#include "symbol_checks.hpp"
 
 #include <set>
 #include <string>
 
 #include "driver.hpp"
 #include "elements.hpp"
-#include "lex_syntax.hpp"
 #include "tables.hpp"
 #include "walk.hpp"
 
@@ -53,20 +52,4 @@ struct undefined_symbols : alternatives_pass<> {
 void check_undefsymbols(ast::List<ast::Xrule_domain*> alts) {
   undefined_symbols pass;
   walk_alternatives(alts, {}, pass);
-}
-
-void collect_states(ast::List<ast::Lrule_domain*> lex) {
-  for (ast::Lrule_domain* l : lex) {
-    if (auto r = dynamic_cast<ast::lexrule_node*>(l)) {
-      if (is_empty_pattern(r->f2_)) yyerror(&r->yyloc, "Empty pattern");
-      for (const std::string& state : r->f1_) {
-        if (state == "*" || state == "INITIAL") continue;
-        if (is_reserved_state_name(state))
-          yyerror(&r->yyloc, "Start state " + state + " is a reserved name");
-        lex_states.insert(state);
-      }
-    } else if (auto init = dynamic_cast<ast::lexinit_node*>(l)) {
-      lexinitcode = init->f1_;
-    }
-  }
 }

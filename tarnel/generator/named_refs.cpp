@@ -1,4 +1,4 @@
-#include "refs.hpp"
+#include "named_refs.hpp"
 
 #include <cstddef>
 
