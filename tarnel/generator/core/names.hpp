@@ -45,6 +45,8 @@ extern const char* const cyr_enc[32];
 // `s` as a plain identifier: Cyrillic transliterated, "-" and "." as "_".
 std::string encode_symbol(const std::string& s);
 
+// Whether c is a decimal digit, 0 to 9.
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Reads the run of decimal digits that begins at `pos`. Gives no value when
 // there is no digit there or the number does not fit an int; `end`, when
 // given, receives the position after the digits in both cases.

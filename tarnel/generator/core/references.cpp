@@ -15,8 +15,6 @@ const std::regex xref_re(
 
 namespace {
 
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-
 bool is_ref_letter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0xC0 ||
          c == 0xB8 || c == 0xA8;

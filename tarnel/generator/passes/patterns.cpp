@@ -18,6 +18,7 @@
 
 #include "driver.hpp"
 #include "lex_syntax.hpp"
+#include "names.hpp"
 #include "options.hpp"
 #include "pattern.hpp"
 #include "safe_output.hpp"
@@ -100,7 +101,6 @@ struct group_state {
 };
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Where the bracket expression that opens at re[p] ends (after its "]"), as
 // lexpattern reads it: a "]" first is a member, escapes and [:name:] are

@@ -26,8 +26,6 @@ int ref_assigned = 0;
 
 bool tracing() { return yydebug_flag == 3; }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Characters of a name as a value text starts with one: a C++ name,
 // qualified with "::" ("std::string", "ast::Expr").
 bool is_qualified_name_char(char c) {

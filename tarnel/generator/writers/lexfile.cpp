@@ -58,8 +58,10 @@ void write_states_prefix(std::ostream& out, const Names& names, const char* lead
   out << ">";
 }
 
-bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
+// The first and the other characters of a C++ identifier in scanner code
+// (the names of a lex definition may hold "-" as well).
+bool is_identifier_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool is_identifier_char(char c) { return is_identifier_start(c) || (c >= '0' && c <= '9'); }
 
 // The last character before `at` in `text` that is no blank or line break,
 // with the one before it; '\0' for none.
@@ -107,12 +109,12 @@ std::string rename_states(const std::string& code) {
       end = literal_end(code, p);
     } else if (c >= '0' && c <= '9') {
       // A number, suffixes and digit separators included.
-      while (end < n && (is_name_char(code[end]) || code[end] == '.' || code[end] == '\'' ||
+      while (end < n && (is_identifier_char(code[end]) || code[end] == '.' || code[end] == '\'' ||
                          ((code[end] == '+' || code[end] == '-') &&
                           std::strchr("eEpP", code[end - 1]))))
         ++end;
-    } else if (is_name_start(c)) {
-      while (end < n && is_name_char(code[end])) ++end;
+    } else if (is_identifier_start(c)) {
+      while (end < n && is_identifier_char(code[end])) ++end;
       const std::string word = code.substr(p, end - p);
       if (end < n && code[end] == '"' && word.back() == 'R') {
         // A raw string literal: R"delimiter( ... )delimiter".
