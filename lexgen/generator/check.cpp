@@ -35,9 +35,9 @@ void check_patterns(const LexFile& lf) {
     for (const Rule& r : lf.rules) {
       if (r.eof || !lf.active(r, static_cast<int>(s))) continue;
       size += r.regex.size() + 3;  // "(", ")" and "|"
-      if (size > max_pattern_size)
+      if (size > lexpattern::max_pattern_size)
         throw LexError(r.line, "pattern of start condition " + lf.states[s].name +
-                                   " too large: longer than " + std::to_string(max_pattern_size) +
+                                   " too large: longer than " + std::to_string(lexpattern::max_pattern_size) +
                                    " bytes with this rule");
     }
     if (compiles(state_regex(lf, static_cast<int>(s)), message)) continue;

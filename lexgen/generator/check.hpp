@@ -9,7 +9,7 @@ namespace lexgen {
 
 // Throws LexError at the line of the first rule or named pattern whose
 // pattern the run-time library rejects, of the rule that makes the pattern
-// of a start condition longer than max_pattern_size, or of the first rule
+// of a start condition longer than lexpattern::max_pattern_size, or of the first rule
 // of a start condition whose rules the library rejects only together (too
 // many DFA states).
 void check_patterns(const LexFile& lf);

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "pattern.hpp"
+#include "lexpattern.hpp"
 
 namespace lexgen {
+
+// Rules and named patterns are read with the shared lex-level translation;
+// its error is lexgen's "file:line: message" error as well.
+using lexpattern::LexError;
+using lexpattern::NamedPatterns;
 
 // Code copied from the description; `line` is the line of its first line.
 struct CodeBlock {

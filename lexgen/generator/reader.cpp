@@ -5,9 +5,15 @@
 
 #include "codescan.hpp"
 #include "lexfile.hpp"
-#include "pattern.hpp"
+#include "lexpattern.hpp"
 
 namespace lexgen {
+
+using lexpattern::expand_pattern;
+using lexpattern::FragmentPtr;
+using lexpattern::is_name_char;
+using lexpattern::is_name_start;
+using lexpattern::translate_pattern;
 
 bool LexFile::active(const Rule& r, int s) const {
   if (r.all_states) return true;

@@ -20,7 +20,7 @@
 #include "lex_syntax.hpp"
 #include "names.hpp"
 #include "options.hpp"
-#include "pattern.hpp"
+#include "lexpattern.hpp"
 #include "safe_output.hpp"
 #include "tables.hpp"
 
@@ -300,7 +300,7 @@ class pattern_checker {
     // The scanner generator takes a name once.
     if (named_.count(name)) yyerror(loc, "Redefined named pattern " + name);
     std::string lex_text;
-    lexgen::FragmentPtr f = translate(text, pos, false, lex_text, loc);
+    lexpattern::FragmentPtr f = translate(text, pos, false, lex_text, loc);
     const std::string re = expand(*f, loc);
     if (matches_only_empty(re)) yyerror(loc, "Empty pattern");
     library_.name(name, compile(lex_text, re, false, loc));
@@ -311,7 +311,7 @@ class pattern_checker {
   // among the rules of its start state.
   void rule(const std::string& written, YYLTYPE* loc) {
     std::string lex_text;
-    lexgen::FragmentPtr f = translate(written, 0, true, lex_text, loc);
+    lexpattern::FragmentPtr f = translate(written, 0, true, lex_text, loc);
     const std::string re = expand(*f, loc);
     if (matches_only_empty(re)) yyerror(loc, "Empty pattern");
     compile(lex_text, re, true, loc);
@@ -321,13 +321,13 @@ class pattern_checker {
   // The pattern from text[pos] to the end of the text, which must be all of
   // it: what a blank leaves over would be read as the rule's action. The
   // pattern's own text goes to lex_text.
-  lexgen::FragmentPtr translate(const std::string& text, std::size_t pos, bool rule,
+  lexpattern::FragmentPtr translate(const std::string& text, std::size_t pos, bool rule,
                                 std::string& lex_text, YYLTYPE* loc) {
-    lexgen::FragmentPtr f;
+    lexpattern::FragmentPtr f;
     const std::size_t start = pos;
     try {
-      f = lexgen::translate_pattern(text, pos, named_, rule, loc->last.line);
-    } catch (const lexgen::LexError& e) {
+      f = lexpattern::translate_pattern(text, pos, named_, rule, loc->last.line);
+    } catch (const lexpattern::LexError& e) {
       yyerror(loc, std::string("Bad pattern: ") + e.what());
     }
     lex_text = text.substr(start, pos - start);
@@ -336,10 +336,10 @@ class pattern_checker {
     return f;
   }
 
-  std::string expand(const lexgen::Fragment& f, YYLTYPE* loc) {
+  std::string expand(const lexpattern::Fragment& f, YYLTYPE* loc) {
     try {
-      return lexgen::expand_pattern(f, loc->last.line);
-    } catch (const lexgen::LexError& e) {
+      return lexpattern::expand_pattern(f, loc->last.line);
+    } catch (const lexpattern::LexError& e) {
       yyerror(loc, std::string("Bad pattern: ") + e.what());
     }
     return std::string();
@@ -365,7 +365,7 @@ class pattern_checker {
 
   static std::string prefix() { return case_flag ? "(?mi)" : "(?m)"; }
 
-  lexgen::NamedPatterns named_;
+  lexpattern::NamedPatterns named_;
   runtime_library library_;
 };
 
@@ -403,9 +403,9 @@ void define_lex_code_patterns(pattern_checker& checker, const std::vector<std::s
             yyerror(&loc, "Start state " + name + " is a reserved name");
           if (!states.insert(name).second) yyerror(&loc, "Redefined start state " + name);
         }
-      } else if (kind == lex_code_reader::definition && lexgen::is_name_start(line[0])) {
+      } else if (kind == lex_code_reader::definition && lexpattern::is_name_start(line[0])) {
         std::size_t p = 0;
-        while (p < line.size() && lexgen::is_name_char(line[p])) ++p;
+        while (p < line.size() && lexpattern::is_name_char(line[p])) ++p;
         if (p == line.size() || !is_blank(line[p])) continue;
         const std::string name = line.substr(0, p);
         while (p < line.size() && is_blank(line[p])) ++p;

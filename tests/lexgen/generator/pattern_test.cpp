@@ -4,26 +4,26 @@
 #include <string>
 
 #include "lexfile.hpp"
-#include "pattern.hpp"
+#include "lexpattern.hpp"
 
 namespace {
 
-lexgen::NamedPatterns make_named() {
-  lexgen::NamedPatterns named;
+lexpattern::NamedPatterns make_named() {
+  lexpattern::NamedPatterns named;
   for (const char* def : {"D [0-9]", "ID [a-z]+", "V [aeiou]"}) {
     std::string text = def;
     std::size_t pos = text.find(' ') + 1;
     const std::string name = text.substr(0, pos - 1);
-    named[name] = lexgen::translate_pattern(text, pos, named, false, 1);
+    named[name] = lexpattern::translate_pattern(text, pos, named, false, 1);
   }
   return named;
 }
-const lexgen::NamedPatterns named = make_named();
+const lexpattern::NamedPatterns named = make_named();
 
 // Translates `text` as a rule; `rest` receives what follows the pattern.
 std::string rule(const std::string& text, std::string* rest = nullptr) {
   std::size_t pos = 0;
-  std::string re = lexgen::expand_pattern(*lexgen::translate_pattern(text, pos, named, true, 1), 1);
+  std::string re = lexpattern::expand_pattern(*lexpattern::translate_pattern(text, pos, named, true, 1), 1);
   if (rest) *rest = text.substr(pos);
   return re;
 }
@@ -89,23 +89,23 @@ TEST(Pattern, NamedPatternsAndRepetitions) {
 // A name used many times is stored once, and nothing longer than the limit
 // is ever built: sixteen levels of four uses each would paste 4^15 bytes.
 TEST(Pattern, NamedPatternsAreSharedAndBounded) {
-  lexgen::NamedPatterns defs;
+  lexpattern::NamedPatterns defs;
   std::string prev = "A";
   std::size_t pos = 0;
-  defs[prev] = lexgen::translate_pattern("a", pos, defs, false, 1);
+  defs[prev] = lexpattern::translate_pattern("a", pos, defs, false, 1);
   for (char c = 'B'; c <= 'P'; ++c) {
     std::string text = "{" + prev + "}{" + prev + "}{" + prev + "}{" + prev + "}";
     pos = 0;
-    defs[std::string(1, c)] = lexgen::translate_pattern(text, pos, defs, false, 1);
+    defs[std::string(1, c)] = lexpattern::translate_pattern(text, pos, defs, false, 1);
     prev = std::string(1, c);
   }
   EXPECT_EQ(defs["P"]->pieces.size(), 4u);
   EXPECT_EQ(defs["P"]->pieces[0].named, defs["O"]);
   std::string c;
   for (int i = 0; i < 4; ++i) c += "(?:(?:a)(?:a)(?:a)(?:a))";
-  EXPECT_EQ(lexgen::expand_pattern(*defs["C"], 1), c);
+  EXPECT_EQ(lexpattern::expand_pattern(*defs["C"], 1), c);
   try {
-    lexgen::expand_pattern(*defs["P"], 7);
+    lexpattern::expand_pattern(*defs["P"], 7);
     ADD_FAILURE() << "expanded";
   } catch (const lexgen::LexError& e) {
     EXPECT_EQ(e.line(), 7);
@@ -134,7 +134,7 @@ TEST(Pattern, AnchorsAndGroupsPassThrough) {
 // A description with "\r\n" line ends: no pattern takes the "\r" in.
 TEST(Pattern, CarriageReturnsEndLinesNotPatterns) {
   lexgen::LexFile lf = lexgen::read_lexfile("D [0-9]\r\n%x S\r\n%%\r\n{D}+\r\n<S>x\t;\r\n<<EOF>>\r\n");
-  EXPECT_EQ(lexgen::expand_pattern(*lf.named.at("D"), 1), "[0-9]");
+  EXPECT_EQ(lexpattern::expand_pattern(*lf.named.at("D"), 1), "[0-9]");
   ASSERT_EQ(lf.rules.size(), 3u);
   EXPECT_EQ(lf.rules[0].regex, "(?:[0-9])+");
   EXPECT_EQ(lf.rules[1].regex, "x");

@@ -7,7 +7,7 @@
 #include "lex_syntax.hpp"
 #include "names.hpp"
 #include "options.hpp"
-#include "pattern.hpp"
+#include "lexpattern.hpp"
 #include "patterns.hpp"
 #include "tables.hpp"
 #include "writers.hpp"
@@ -179,7 +179,7 @@ TEST(LexPatterns, LiteralsMatchTheirText) {
         "\"\\\\\"", "\"\\\"\"", "\"\\xe0>\"", "\"a\\x01\\x00b\"", "\"%%\"", "\"%{\"", "\"#-\\\\n\""}) {
     const std::string pattern = literal_to_re(literal);
     std::size_t pos = 0;
-    const std::string re = lexgen::expand_pattern(*lexgen::translate_pattern(pattern, pos, {}, true, 1), 1);
+    const std::string re = lexpattern::expand_pattern(*lexpattern::translate_pattern(pattern, pos, {}, true, 1), 1);
     EXPECT_EQ(pos, pattern.size()) << literal;
     const std::string quoted = literal;
     const std::string text = decode_string(quoted.substr(1, quoted.size() - 2));

@@ -2,8 +2,8 @@
 // trailing context) into the regex level that reflex::Pattern accepts:
 // lexgen reads scanner descriptions with it, and tarnel checks the patterns
 // of a description as they will be read.
-#ifndef LEXGEN_PATTERN_HPP
-#define LEXGEN_PATTERN_HPP
+#ifndef LEXPATTERN_HPP
+#define LEXPATTERN_HPP
 
 #include <cstddef>
 #include <map>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace lexgen {
+namespace lexpattern {
 
 // A fault in a description, reported as "file:line: message".
 class LexError : public std::runtime_error {
@@ -63,6 +63,6 @@ std::string expand_pattern(const Fragment& f, int line);
 bool is_name_char(char c);
 bool is_name_start(char c);
 
-}  // namespace lexgen
+}  // namespace lexpattern
 
 #endif

@@ -1,8 +1,8 @@
-#include "pattern.hpp"
+#include "lexpattern.hpp"
 
 #include <algorithm>
 
-namespace lexgen {
+namespace lexpattern {
 
 bool is_name_start(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -351,4 +351,4 @@ std::string expand_pattern(const Fragment& f, int line) {
   return out;
 }
 
-}  // namespace lexgen
+}  // namespace lexpattern
